@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Runs every CTest test under Wine with one persistent wineserver for the run.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/wine-env.sh"
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+cd "$VELMORA_BUILD_DIR"
+ctest --output-on-failure --timeout 300 -j "${VELMORA_TEST_JOBS:-$(nproc)}" "$@"

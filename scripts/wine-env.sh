@@ -1,0 +1,22 @@
+# Sourced: points Wine at the build folder's private prefix and creates it once.
+# VELMORA_BUILD_DIR selects the build folder (default: build/ in the repo).
+velmora_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export VELMORA_BUILD_DIR=${VELMORA_BUILD_DIR:-$velmora_root/build}
+export WINEPREFIX=$VELMORA_BUILD_DIR/wineprefix
+export WINEARCH=win32
+export WINEDEBUG=${WINEDEBUG:--all}
+# Without these overrides the first boot of a prefix asks to install Mono and Gecko.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+if [ ! -f "$WINEPREFIX/.velmora-ready" ]; then
+  mkdir -p "$VELMORA_BUILD_DIR"
+  # Another process may be creating the prefix at the same moment (parallel tests).
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.velmora-ready" ]; then
+      wineboot -i >/dev/null 2>&1 || true
+      wineserver -w
+      touch "$WINEPREFIX/.velmora-ready"
+    fi
+  ) 9>"$VELMORA_BUILD_DIR/.wineprefix.lock"
+fi
