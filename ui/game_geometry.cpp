@@ -1,0 +1,44 @@
+#include "ui/game_geometry.h"
+
+namespace {
+
+constexpr int kBrowserTop = 32;
+constexpr int kBrowserLeftMargin = 2;
+constexpr int kBrowserRightMargin = 1;
+constexpr int kBrowserBottomMargin = 2;
+
+}  // namespace
+
+RECT GameWindowStartRect(const RECT& workArea) noexcept {
+  // Integer halving truncates toward zero, also for a work area smaller than the window.
+  const int left = (workArea.right - kGameWindowWidth) / 2;
+  const int top = (workArea.bottom - kGameWindowHeight) / 2;
+  return {left, top, left + kGameWindowWidth, top + kGameWindowHeight};
+}
+
+RECT CaptionBarRect(const RECT& client, int captionHeight) noexcept {
+  return {0, 0, RectWidth(client), captionHeight};
+}
+
+RECT BrowserRect(const RECT& client) noexcept {
+  return {kBrowserLeftMargin, kBrowserTop, RectWidth(client) - kBrowserRightMargin,
+          RectHeight(client) - kBrowserBottomMargin};
+}
+
+RECT FullScreenRect(SIZE screen) noexcept { return {0, 0, screen.cx, screen.cy}; }
+
+RECT FullScreenPlacementRect(const RECT& workArea, SIZE screen) noexcept {
+  return {-workArea.left, -workArea.top, screen.cx - workArea.left, screen.cy - workArea.top};
+}
+
+POINT BarStartPosition(SIZE screen) noexcept { return {screen.cx / 2 - kBarWidth / 2, 0}; }
+
+RECT BarRect(const RECT& workArea, int dy) noexcept {
+  RECT bar{0, 0, kBarWidth, kBarHeight};
+  if (bar.right > workArea.right) {
+    bar.left += workArea.right - bar.right;
+    bar.right = workArea.right;
+  }
+  const int dx = (workArea.right - bar.right + bar.left) / 2;
+  return {bar.left + dx, bar.top + dy, bar.right + dx, bar.bottom + dy};
+}

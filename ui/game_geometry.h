@@ -1,0 +1,48 @@
+#pragma once
+
+#include <windows.h>
+
+// Where the game window, its browser and the full-screen bar go. Pure functions of the rectangles
+// Windows reports, so the numbers can be checked without a window. Rectangles are in the
+// coordinates of their argument (screen for the work area, client for the client area).
+
+inline constexpr int kGameWindowWidth = 1440;
+inline constexpr int kGameWindowHeight = 900;
+
+inline constexpr int kBarWidth = 210;
+inline constexpr int kBarHeight = 34;
+// The bar hides by moving up until its bottom pixel row alone is on screen, and reveals itself one
+// pixel short of fully in view.
+inline constexpr int kBarHiddenOffset = 1 - kBarHeight;
+inline constexpr int kBarRevealedOffset = -1;
+
+[[nodiscard]] constexpr int RectWidth(const RECT& r) noexcept { return r.right - r.left; }
+[[nodiscard]] constexpr int RectHeight(const RECT& r) noexcept { return r.bottom - r.top; }
+
+// The game window's first rectangle: 1440 x 900, centred on the span from the screen origin to the
+// work area's right and bottom edges. The work area's left and top edges do not enter, so a taskbar
+// on the left or at the top shifts nothing, and a small work area puts the window partly
+// off-screen.
+[[nodiscard]] RECT GameWindowStartRect(const RECT& workArea) noexcept;
+
+// The caption bar across the top of the client area, keeping the bar's own height.
+[[nodiscard]] RECT CaptionBarRect(const RECT& client, int captionHeight) noexcept;
+
+// The browser below the caption bar: a fixed 32-pixel top, margins of 2 on the left, 1 on the right
+// and 2 at the bottom.
+[[nodiscard]] RECT BrowserRect(const RECT& client) noexcept;
+
+// The primary screen in screen coordinates.
+[[nodiscard]] RECT FullScreenRect(SIZE screen) noexcept;
+
+// The normal-position rectangle that puts the window on the primary screen. A placement's
+// rectangle is in work-area coordinates, so it is shifted by the work area's origin.
+[[nodiscard]] RECT FullScreenPlacementRect(const RECT& workArea, SIZE screen) noexcept;
+
+// The bar's first position, at the top centre of the primary screen.
+[[nodiscard]] POINT BarStartPosition(SIZE screen) noexcept;
+
+// The bar's rectangle for a vertical offset (kBarHiddenOffset or kBarRevealedOffset): centred on
+// the span from x = 0 to the work area's right edge, and pushed left to end at that edge when the
+// work area is narrower than the bar.
+[[nodiscard]] RECT BarRect(const RECT& workArea, int dy) noexcept;

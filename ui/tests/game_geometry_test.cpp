@@ -1,0 +1,122 @@
+#include "ui/game_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// RECT and POINT are plain C structs; give them equality and printing for the tables below.
+static bool operator==(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+static std::ostream& operator<<(std::ostream& os, const RECT& r) {
+  return os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+
+namespace {
+
+struct StartCase {
+  const char* name;
+  RECT workArea;
+  POINT topLeft;
+};
+
+TEST(GameWindowStartRect, UsesOnlyTheWorkAreasRightAndBottomEdges) {
+  const StartCase cases[] = {
+      {"taskbar at the bottom", {0, 0, 1920, 1040}, {240, 70}},
+      {"taskbar on the left", {60, 0, 1920, 1080}, {240, 90}},
+      {"taskbar at the top", {0, 40, 1920, 1080}, {240, 90}},
+      {"exact fit", {0, 0, 1440, 900}, {0, 0}},
+      {"smaller than the window", {0, 0, 1024, 738}, {-208, -81}},
+      // Halving truncates toward zero: -1 / 2 is 0, not -1.
+      {"one pixel short", {0, 0, 1439, 899}, {0, 0}},
+      {"three pixels short", {0, 0, 1437, 897}, {-1, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RECT r = GameWindowStartRect(c.workArea);
+    EXPECT_EQ(r, (RECT{c.topLeft.x, c.topLeft.y, c.topLeft.x + 1440, c.topLeft.y + 900}));
+  }
+}
+
+TEST(BrowserRect, LeavesTheCaptionAndTheMargins) {
+  struct Case {
+    RECT client;
+    RECT browser;
+  };
+  const Case cases[] = {
+      {{0, 0, 1440, 900}, {2, 32, 2 + 1437, 32 + 866}},
+      {{0, 0, 1920, 1080}, {2, 32, 2 + 1917, 32 + 1046}},
+      // Only the size of the client rectangle counts.
+      {{10, 20, 1450, 920}, {2, 32, 2 + 1437, 32 + 866}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.client));
+    EXPECT_EQ(BrowserRect(c.client), c.browser);
+  }
+}
+
+TEST(CaptionBarRect, SpansTheClientWidthAtItsOwnHeight) {
+  EXPECT_EQ(CaptionBarRect({0, 0, 1440, 900}, 32), (RECT{0, 0, 1440, 32}));
+  EXPECT_EQ(CaptionBarRect({0, 0, 800, 600}, 40), (RECT{0, 0, 800, 40}));
+}
+
+TEST(FullScreenPlacementRect, LandsOnThePrimaryScreenWhereverTheTaskbarIs) {
+  struct Case {
+    const char* name;
+    RECT workArea;
+    RECT placement;
+  };
+  const SIZE screen{1920, 1080};
+  const Case cases[] = {
+      {"taskbar at the bottom", {0, 0, 1920, 1040}, {0, 0, 1920, 1080}},
+      {"taskbar on the left", {60, 0, 1920, 1080}, {-60, 0, 1860, 1080}},
+      {"taskbar at the top", {0, 40, 1920, 1080}, {0, -40, 1920, 1040}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RECT placement = FullScreenPlacementRect(c.workArea, screen);
+    EXPECT_EQ(placement, c.placement);
+    // Placement rectangles are relative to the work area: shifted back, it is the whole screen.
+    RECT onScreen = placement;
+    OffsetRect(&onScreen, c.workArea.left, c.workArea.top);
+    EXPECT_EQ(onScreen, FullScreenRect(screen));
+  }
+}
+
+TEST(BarStartPosition, TopCentreOfTheScreen) {
+  EXPECT_EQ(BarStartPosition({1920, 1080}).x, 855);
+  EXPECT_EQ(BarStartPosition({1920, 1080}).y, 0);
+  EXPECT_EQ(BarStartPosition({1025, 768}).x, 512 - 105);
+}
+
+TEST(BarRect, HiddenAndRevealedPositions) {
+  struct Case {
+    const char* name;
+    RECT workArea;
+    int dy;
+    RECT bar;
+  };
+  const Case cases[] = {
+      {"hidden on 1920", {0, 0, 1920, 1040}, kBarHiddenOffset, {855, -33, 1065, 1}},
+      {"revealed on 1920", {0, 0, 1920, 1040}, kBarRevealedOffset, {855, -1, 1065, 33}},
+      // The left edge plays no part: the bar centres on 0..W.right.
+      {"taskbar on the left", {60, 0, 1920, 1080}, kBarHiddenOffset, {855, -33, 1065, 1}},
+      {"exactly as wide as the bar", {0, 0, 210, 100}, kBarRevealedOffset, {0, -1, 210, 33}},
+      // Narrower than the bar: pushed left to end at 200, then halved again to -15.
+      {"200 wide", {0, 0, 200, 100}, kBarHiddenOffset, {-15, -33, 195, 1}},
+      {"odd width", {0, 0, 1025, 768}, kBarRevealedOffset, {407, -1, 617, 33}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RECT bar = BarRect(c.workArea, c.dy);
+    EXPECT_EQ(bar, c.bar);
+    EXPECT_EQ(RectWidth(bar), 210);
+    EXPECT_EQ(RectHeight(bar), 34);
+  }
+}
+
+TEST(BarRect, StartAndLaterPositionsAgreeWhenTheWorkAreaReachesTheRightEdge) {
+  EXPECT_EQ(BarStartPosition({1920, 1080}).x, BarRect({0, 0, 1920, 1040}, kBarHiddenOffset).left);
+}
+
+}  // namespace
