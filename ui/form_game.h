@@ -1,0 +1,95 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "include/cef_base.h"
+#include "ui/game_hotkeys.h"
+#include "ui/tray_icon.h"
+#include "ui/xml_wnd.h"
+
+class CDuiFormFullScreen;
+class SimpleHandler;
+
+// The window in which the game is played: the game page in a browser below a skinned caption bar,
+// with full-screen mode and the boss key as two further states of the same object.
+//
+// Main thread only. The browser is created asynchronously: the engine registers it in this
+// window's own handler on its UI thread, and the window reads that registry from the main thread.
+//
+// Lifetime: the login window creates the object with new and frees it once the native window is
+// gone (IsClosed). However the window closes, it posts WM_SHOW_LOGIN to m_hLoginWnd exactly once.
+class CDuiFormGame : public CXMLWnd {
+ public:
+  CDuiFormGame();
+  ~CDuiFormGame() override;
+
+  // Creates the native window, and with it the browser for `url`, and shows it at its start
+  // position. Does not wait for the engine.
+  void CreateGameWindow(HWND hParent, std::wstring url);
+  // Replaces the remembered URL; the browser, once created, keeps its page.
+  void SetGameUrl(std::wstring url);
+
+  // True once the native window has been destroyed; the object may then be deleted.
+  [[nodiscard]] bool IsClosed() const noexcept { return m_bClosed; }
+
+  // The login window, set by it right after CreateGameWindow: the receiver of WM_SHOW_LOGIN.
+  HWND m_hLoginWnd = nullptr;
+
+  // Test seams.
+  [[nodiscard]] CefRefPtr<SimpleHandler> GetHandlerForTesting() const;
+  void SetTrayNotifyFunctionForTesting(TrayIcon::NotifyFunction notify) noexcept {
+    m_trayIcon.SetNotifyFunctionForTesting(notify);
+  }
+  [[nodiscard]] CDuiFormFullScreen* GetFullScreenBarForTesting() const noexcept {
+    return m_pFullScreenBar.get();
+  }
+
+ protected:
+  DUI_DECLARE_MESSAGE_MAP()
+
+  void InitWindow() override;
+  LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+  void OnClick(DuiLib::TNotifyUI& msg) override;
+  LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+  DuiLib::CControlUI* CreateControl(LPCTSTR pstrClass) override;
+
+ private:
+  void InitWindowPos();
+  void UpdateBrowserLayout();
+  void PlaceCaptionBar(const RECT& client);
+  [[nodiscard]] HWND BrowserWindow() const;
+  void PostDeferredLayout();
+  void AnnounceLeavingGame();
+  void OnNativeWindowDestroyed();
+
+  // Full-screen mode (form_game_full_screen.cpp).
+  void EnterFullScreen();
+  void ExitFullScreen();
+  void CloseFullScreenBar();
+
+  // Boss key (form_game_boss_key.cpp).
+  void HideToTray();
+  [[nodiscard]] bool RemoveTrayIcon();
+  void RestoreFromTray();
+  void ToggleBossKey();
+  void OnTaskbarCreated();
+  void OnHotkey(WPARAM id);
+
+  std::wstring m_strUrl;
+  TrayIcon m_trayIcon;
+  bool m_bBossKeyHidden = false;
+  bool m_bFullScreen = false;
+  // The placement to go back to on leaving full screen: position, size and whether maximised.
+  WINDOWPLACEMENT m_wpBeforeFullScreen{};
+  // The bar exists exactly while full-screen mode is on.
+  std::unique_ptr<CDuiFormFullScreen> m_pFullScreenBar;
+  CefRefPtr<SimpleHandler> m_handler;
+  // Owned by the paint manager's control tree; null when the skin has no "topBg".
+  DuiLib::CControlUI* m_pTopBg = nullptr;
+  HotkeyRegistrations m_hotkeys;
+  bool m_bLeavingAnnounced = false;
+  bool m_bClosed = false;
+};
