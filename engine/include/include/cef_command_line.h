@@ -1,0 +1,46 @@
+// CefCommandLine: a program and its switches and arguments. Switch names are
+// kept without their "--" prefix and, as on Windows, in lower case; a switch
+// given with its prefix ("--foo") is stored once, as "foo". Switches come
+// before arguments in the command line that is put together, and "--" ends
+// the switches when a line is parsed. An object may be used from one thread
+// at a time.
+#ifndef CEF_INCLUDE_CEF_COMMAND_LINE_H_
+#define CEF_INCLUDE_CEF_COMMAND_LINE_H_
+
+#include <map>
+#include <vector>
+
+#include "include/cef_base.h"
+
+class CefCommandLine : public virtual CefBase {
+ public:
+  typedef std::vector<CefString> ArgumentList;
+  typedef std::map<CefString, CefString> SwitchMap;
+
+  static CefRefPtr<CefCommandLine> CreateCommandLine();
+  // The process's own command line, read-only; null before it is first read.
+  static CefRefPtr<CefCommandLine> GetGlobalCommandLine();
+
+  virtual bool IsValid() = 0;
+  virtual bool IsReadOnly() = 0;
+  virtual CefRefPtr<CefCommandLine> Copy() = 0;
+  virtual void InitFromArgv(int argc, const char* const* argv) = 0;
+  virtual void InitFromString(const CefString& command_line) = 0;
+  virtual void Reset() = 0;
+  virtual void GetArgv(std::vector<CefString>& argv) = 0;
+  virtual CefString GetCommandLineString() = 0;
+  virtual CefString GetProgram() = 0;
+  virtual void SetProgram(const CefString& program) = 0;
+  virtual bool HasSwitches() = 0;
+  virtual bool HasSwitch(const CefString& name) = 0;
+  virtual CefString GetSwitchValue(const CefString& name) = 0;
+  virtual void GetSwitches(SwitchMap& switches) = 0;
+  virtual void AppendSwitch(const CefString& name) = 0;
+  virtual void AppendSwitchWithValue(const CefString& name, const CefString& value) = 0;
+  virtual bool HasArguments() = 0;
+  virtual void GetArguments(ArgumentList& arguments) = 0;
+  virtual void AppendArgument(const CefString& argument) = 0;
+  virtual void PrependWrapper(const CefString& wrapper) = 0;
+};
+
+#endif  // CEF_INCLUDE_CEF_COMMAND_LINE_H_

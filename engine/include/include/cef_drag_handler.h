@@ -1,0 +1,11 @@
+// CefDragHandler: a client handler the engine asks its client for. The
+// engine makes no call on it yet; a client that returns none gets the
+// engine's default behaviour.
+#ifndef CEF_INCLUDE_CEF_DRAG_HANDLER_H_
+#define CEF_INCLUDE_CEF_DRAG_HANDLER_H_
+
+#include "include/cef_base.h"
+
+class CefDragHandler : public virtual CefBase {};
+
+#endif  // CEF_INCLUDE_CEF_DRAG_HANDLER_H_

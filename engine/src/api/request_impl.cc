@@ -1,0 +1,3 @@
+#include "api/request_impl.h"
+
+CefRefPtr<CefRequest> CefRequest::Create() { return new engine::RequestImpl(); }
