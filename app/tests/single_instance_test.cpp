@@ -1,0 +1,60 @@
+#include "app/single_instance.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(SingleInstanceTest, TheFirstHolderWinsUntilItEnds) {
+  auto first = std::make_unique<SingleInstance>();
+  EXPECT_TRUE(first->IsFirst());
+  EXPECT_FALSE(SingleInstance().IsFirst());
+  first.reset();
+  EXPECT_TRUE(SingleInstance().IsFirst());
+}
+
+// A top-level window that looks like one of the client's windows to another process.
+class LookalikeWindow {
+ public:
+  LookalikeWindow(const wchar_t* className, const wchar_t* caption, DWORD style) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = className;
+    RegisterClassW(&wc);
+    m_hWnd = CreateWindowExW(0, className, caption, style, 100, 100, 300, 200, nullptr, nullptr,
+                             wc.hInstance, nullptr);
+  }
+  ~LookalikeWindow() { DestroyWindow(m_hWnd); }
+  HWND Handle() const { return m_hWnd; }
+
+ private:
+  HWND m_hWnd;
+};
+
+TEST(SingleInstanceTest, FindsOnlyAVisibleClientWindow) {
+  {
+    LookalikeWindow hidden(L"XMLWnd", L"Velmora", WS_OVERLAPPEDWINDOW);
+    LookalikeWindow loginBrowser(L"XMLWnd", L"LoginBrowser", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    LookalikeWindow otherProgram(L"OtherClass", L"Velmora", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    EXPECT_EQ(FindVisibleClientWindow(), nullptr);
+    EXPECT_FALSE(BringRunningClientToFront());
+  }
+  LookalikeWindow client(L"XMLWnd", L"Velmora", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  EXPECT_EQ(FindVisibleClientWindow(), client.Handle());
+}
+
+TEST(SingleInstanceTest, BringsAMinimisedClientBackToTheFront) {
+  LookalikeWindow other(L"OtherClass", L"Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  LookalikeWindow client(L"XMLWnd", L"Velmora", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  ShowWindow(client.Handle(), SW_MINIMIZE);
+  SetForegroundWindow(other.Handle());
+  ASSERT_TRUE(IsIconic(client.Handle()));
+
+  EXPECT_TRUE(BringRunningClientToFront());
+  EXPECT_FALSE(IsIconic(client.Handle()));
+  EXPECT_EQ(GetForegroundWindow(), client.Handle());
+}
+
+}  // namespace
