@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Draws every image of the program from the SVG sources in skin/src and res/src: the skin images
+# (skin/*.png) and the application icon (res/velmora.ico). The outputs are committed, so a build
+# never runs this; run it again after changing a source, and commit what it writes.
+#
+# librsvg draws and ImageMagick packs: ImageMagick 6's own SVG reader paints gradients black, so
+# rsvg-convert (Debian: librsvg2-bin) renders and convert strips, recolours states and builds
+# the .ico. The output is byte-for-byte repeatable with the same tool versions and fonts.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+skin_src=$repo/skin/src
+res_src=$repo/res/src
+
+for tool in rsvg-convert convert; do
+  command -v "$tool" >/dev/null || {
+    echo "make_art: $tool is missing (Debian packages librsvg2-bin, imagemagick)" >&2
+    exit 1
+  }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Idle, hot and pushed colours. Sources are drawn in the idle colours; a state is the same
+# drawing with its colours swapped, so every state of a button stays one source.
+readonly GLYPH_IDLE=BDB6DD GLYPH_HOT=F2CF83
+readonly GOLD_IDLE=D9AE5F GOLD_HOT=FFD98A GOLD_PUSHED=B8904A
+readonly TAB_TOP_IDLE=1B1F45 TAB_TOP_HOT=282D5E TAB_TOP_PUSHED=12152F
+readonly TAB_BOTTOM_IDLE=12152F TAB_BOTTOM_HOT=1B1F45 TAB_BOTTOM_PUSHED=0C0E21
+
+# render SOURCE OUTPUT [SIZE] [FROM=TO ...]: one PNG from one SVG, SIZE pixels square when
+# given and not empty (else the source's own size), with the colours FROM (RRGGBB) swapped for
+# TO all at once: each FROM becomes a placeholder first, so one swap never feeds another.
+render() {
+  local source=$1 output=$2 size=${3:-}
+  shift $(($# < 3 ? $# : 3))
+  local to_placeholder=() to_colour=() pair n=0
+  for pair in "$@"; do
+    to_placeholder+=(-e "s/#${pair%=*}/@swap$n@/gI")
+    to_colour+=(-e "s/@swap$n@/#${pair#*=}/g")
+    n=$((n + 1))
+  done
+  local svg=$work/source.svg
+  if [ $n -gt 0 ]; then
+    sed "${to_placeholder[@]}" "$source" | sed "${to_colour[@]}" >"$svg"
+  else
+    cp "$source" "$svg"
+  fi
+  local size_args=()
+  [ -n "$size" ] && size_args=(-w "$size" -h "$size")
+  rsvg-convert "${size_args[@]}" "$svg" -o "$work/raw.png"
+  # No dates or text chunks: a source that did not change gives the same file.
+  convert "$work/raw.png" -strip -define png:exclude-chunks=date,time "$output"
+}
+
+skin=$repo/skin
+render "$skin_src/login_bg.svg" "$skin/login_bg.png"
+render "$skin_src/game_caption.svg" "$skin/game_caption.png"
+render "$res_src/velmora_emblem_small.svg" "$skin/emblem_18.png" 18
+
+render "$skin_src/glyph_bosskey.svg" "$skin/btn_bosskey.png"
+render "$skin_src/glyph_bosskey.svg" "$skin/btn_bosskey_hot.png" "" "$GLYPH_IDLE=$GLYPH_HOT"
+render "$skin_src/glyph_fullscreen.svg" "$skin/btn_fullscreen.png"
+render "$skin_src/glyph_fullscreen.svg" "$skin/btn_fullscreen_hot.png" "" "$GLYPH_IDLE=$GLYPH_HOT"
+
+bar=$skin_src/fullscreen_bar.svg
+render "$bar" "$skin/fullscreen_bar.png"
+render "$bar" "$skin/fullscreen_bar_hot.png" "" \
+  "$GOLD_IDLE=$GOLD_HOT" "$TAB_BOTTOM_IDLE=$TAB_BOTTOM_HOT" "$TAB_TOP_IDLE=$TAB_TOP_HOT"
+render "$bar" "$skin/fullscreen_bar_pushed.png" "" \
+  "$GOLD_IDLE=$GOLD_PUSHED" "$TAB_TOP_IDLE=$TAB_TOP_PUSHED" "$TAB_BOTTOM_IDLE=$TAB_BOTTOM_PUSHED"
+
+# The icon: the bold small drawing where a pixel is precious, the detailed one from 32 up.
+icon_frames=()
+for size in 16 24 32 48 64 128 256; do
+  source=$res_src/velmora_emblem.svg
+  [ "$size" -le 24 ] && source=$res_src/velmora_emblem_small.svg
+  render "$source" "$work/icon_$size.png" "$size"
+  icon_frames+=("$work/icon_$size.png")
+done
+convert "${icon_frames[@]}" "$repo/res/velmora.ico"
+
+echo "make_art: wrote skin/*.png and res/velmora.ico"
