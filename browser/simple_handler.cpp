@@ -1,0 +1,97 @@
+#include "browser/simple_handler.h"
+
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "browser/game_marker.h"
+#include "browser/load_error_page.h"
+#include "browser/main_window.h"
+#include "browser/popup_scheme.h"
+
+std::atomic<HWND> g_hMainWnd{nullptr};
+CefRefPtr<SimpleHandler> g_simpleHandler = new SimpleHandler();
+
+namespace {
+
+void OpenWithShell(const std::wstring& url) {
+  ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+std::atomic<SimpleHandler::ShellOpen> g_shellOpen{OpenWithShell};
+
+}  // namespace
+
+void SimpleHandler::SetShellOpenForTesting(ShellOpen shellOpen) noexcept {
+  g_shellOpen = shellOpen ? shellOpen : OpenWithShell;
+}
+
+void SimpleHandler::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString& title) {
+  // The browser's own child window, not the skinned window around it, carries the page title.
+  SetWindowTextW(browser->GetHost()->GetWindowHandle(), title.ToWString().c_str());
+}
+
+bool SimpleHandler::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
+                                  const CefString& target_url, const CefString&,
+                                  CefLifeSpanHandler::WindowOpenDisposition, bool,
+                                  const CefPopupFeatures&, CefWindowInfo&, CefRefPtr<CefClient>&,
+                                  CefBrowserSettings&, bool*) {
+  const std::wstring url = target_url.ToWString();
+  if (IsShellOpenablePopupUrl(url)) g_shellOpen.load()(url);
+  return true;  // no popup browser, whatever the address
+}
+
+void SimpleHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
+  {
+    std::lock_guard<std::mutex> lock(m_registryLock);
+    browserList.push_back(browser);
+  }
+  if (const HWND hObserver = m_hRegistrationObserver.load()) {
+    PostMessageW(hObserver, WM_ACTIVATE, 0, 0);
+  }
+}
+
+void SimpleHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
+  CefRefPtr<CefBrowser> closing;  // released after the lock, in case it is the last reference
+  std::lock_guard<std::mutex> lock(m_registryLock);
+  for (auto it = browserList.begin(); it != browserList.end(); ++it) {
+    if ((*it)->IsSame(browser)) {
+      closing = std::move(*it);
+      browserList.erase(it);
+      break;
+    }
+  }
+}
+
+void SimpleHandler::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame,
+                                ErrorCode errorCode, const CefString& errorText,
+                                const CefString& failedUrl) {
+  if (!ShowsLoadErrorPage(errorCode)) return;
+  const std::string page = LoadErrorPage(failedUrl.ToString(), errorText.ToString(), errorCode);
+  frame->LoadString(CefString(page), failedUrl);
+}
+
+bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
+                                   CefRefPtr<CefRequest> request, bool) {
+  const std::wstring url = request->GetURL().ToWString();
+  if (HasGameMarker(url)) {
+    // Synchronous: `url` lives until the login window has copied it.
+    SendMessageW(g_hMainWnd.load(), kEnterGameMessage, 0, reinterpret_cast<LPARAM>(url.c_str()));
+  }
+  return false;  // the navigation goes on where it happened
+}
+
+CefRefPtr<CefBrowser> SimpleHandler::GetFirstBrowser() {
+  std::lock_guard<std::mutex> lock(m_registryLock);
+  return browserList.empty() ? nullptr : browserList.front();
+}
+
+void SimpleHandler::CloseAllBrowsers(bool forceClose) {
+  std::vector<CefRefPtr<CefBrowser>> open;
+  {
+    std::lock_guard<std::mutex> lock(m_registryLock);
+    open.assign(browserList.begin(), browserList.end());
+  }
+  for (const CefRefPtr<CefBrowser>& browser : open) browser->GetHost()->CloseBrowser(forceClose);
+}

@@ -1,0 +1,248 @@
+#include "browser/simple_handler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "browser/load_error_page.h"
+#include "browser/main_window.h"
+#include "browser/tests/fake_engine_objects.h"
+#include "browser/tests/recording_window.h"
+
+namespace {
+
+using Browser = CefRefPtr<FakeBrowserForTesting>;
+
+int FirstId(SimpleHandler& handler) {
+  CefRefPtr<CefBrowser> first = handler.GetFirstBrowser();
+  return first ? first->GetIdentifier() : 0;
+}
+
+TEST(BrowserRegistryTest, HandsOutTheEarliestBrowserStillOpen) {
+  CefRefPtr<SimpleHandler> handler = new SimpleHandler;
+  Browser first = new FakeBrowserForTesting(1), second = new FakeBrowserForTesting(2);
+  EXPECT_EQ(FirstId(*handler), 0);
+  handler->OnAfterCreated(first.get());
+  handler->OnAfterCreated(second.get());
+  EXPECT_EQ(FirstId(*handler), 1);
+  handler->OnBeforeClose(first.get());
+  EXPECT_EQ(FirstId(*handler), 2);
+  handler->OnBeforeClose(second.get());
+  EXPECT_EQ(FirstId(*handler), 0);
+}
+
+TEST(BrowserRegistryTest, ABrowserClosedTwiceOrNeverRegisteredRemovesNothingMore) {
+  CefRefPtr<SimpleHandler> handler = new SimpleHandler;
+  Browser first = new FakeBrowserForTesting(1), second = new FakeBrowserForTesting(2);
+  Browser stranger = new FakeBrowserForTesting(3);
+  handler->OnAfterCreated(first.get());
+  handler->OnAfterCreated(second.get());
+  handler->OnBeforeClose(second.get());
+  handler->OnBeforeClose(second.get());
+  handler->OnBeforeClose(stranger.get());
+  EXPECT_EQ(FirstId(*handler), 1);
+  handler->OnBeforeClose(first.get());
+  EXPECT_EQ(FirstId(*handler), 0);
+  EXPECT_TRUE(first->HasOneRef());
+}
+
+TEST(BrowserRegistryTest, InstancesKeepSeparateRegistries) {
+  CefRefPtr<SimpleHandler> gameHandler = new SimpleHandler;
+  Browser login = new FakeBrowserForTesting(1), game = new FakeBrowserForTesting(2);
+  g_simpleHandler->OnAfterCreated(login.get());
+  gameHandler->OnAfterCreated(game.get());
+  EXPECT_EQ(FirstId(*gameHandler), 2);
+  gameHandler->OnBeforeClose(game.get());
+  EXPECT_EQ(FirstId(*gameHandler), 0);
+  EXPECT_EQ(FirstId(*g_simpleHandler), 1);
+  g_simpleHandler->OnBeforeClose(login.get());
+}
+
+TEST(BrowserRegistryTest, DestroyingAHandlerReleasesEachBrowserOnce) {
+  const int liveBefore = FakeBrowserForTesting::liveCount;
+  Browser kept = new FakeBrowserForTesting(1);
+  {
+    CefRefPtr<SimpleHandler> handler = new SimpleHandler;
+    handler->OnAfterCreated(kept.get());
+    handler->OnAfterCreated(new FakeBrowserForTesting(2));
+    handler->OnAfterCreated(new FakeBrowserForTesting(3));
+    EXPECT_EQ(FakeBrowserForTesting::liveCount, liveBefore + 3);
+  }
+  EXPECT_EQ(FakeBrowserForTesting::liveCount, liveBefore + 1);
+  EXPECT_TRUE(kept->HasOneRef());
+}
+
+TEST(BrowserRegistryTest, TheMainThreadReadsWhileTheEngineThreadChangesTheList) {
+  CefRefPtr<SimpleHandler> handler = new SimpleHandler;
+  Browser login = new FakeBrowserForTesting(1);
+  handler->OnAfterCreated(login.get());
+  std::atomic<bool> done{false};
+  std::thread engineThread([&] {
+    for (int round = 0; round < 20000; ++round) {
+      Browser passing = new FakeBrowserForTesting(2);
+      handler->OnAfterCreated(passing.get());
+      handler->OnBeforeClose(passing.get());
+    }
+    done = true;
+  });
+  int reads = 0;
+  while (!done) {
+    ASSERT_EQ(FirstId(*handler), 1);
+    ++reads;
+  }
+  engineThread.join();
+  EXPECT_GT(reads, 0);
+  EXPECT_TRUE(login->HasOneRef() == false);  // the registry still holds it
+  handler->OnBeforeClose(login.get());
+  EXPECT_TRUE(login->HasOneRef());
+}
+
+TEST(BrowserRegistryTest, RegistrationWakesTheObserverAfterTheBrowserIsListed) {
+  RecordingWindowForTesting observer;
+  CefRefPtr<SimpleHandler> handler = new SimpleHandler;
+  Browser game = new FakeBrowserForTesting(7);
+
+  handler->OnAfterCreated(game.get());
+  MSG msg;
+  EXPECT_FALSE(PeekMessageW(&msg, observer.Handle(), WM_ACTIVATE, WM_ACTIVATE, PM_REMOVE))
+      << "no observer yet";
+
+  handler->SetRegistrationObserver(observer.Handle());
+  Browser later = new FakeBrowserForTesting(8);
+  std::thread([&] { handler->OnAfterCreated(later.get()); }).join();
+  ASSERT_TRUE(PeekMessageW(&msg, observer.Handle(), WM_ACTIVATE, WM_ACTIVATE, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 0u);
+  EXPECT_EQ(msg.lParam, 0);
+  EXPECT_FALSE(PeekMessageW(&msg, observer.Handle(), WM_ACTIVATE, WM_ACTIVATE, PM_REMOVE))
+      << "one message per registration";
+  EXPECT_EQ(FirstId(*handler), 7);
+}
+
+TEST(BrowserRegistryTest, CloseAllBrowsersAsksEachBrowserOnce) {
+  CefRefPtr<SimpleHandler> handler = new SimpleHandler;
+  Browser first = new FakeBrowserForTesting(1), second = new FakeBrowserForTesting(2);
+  handler->OnAfterCreated(first.get());
+  handler->OnAfterCreated(second.get());
+  handler->CloseAllBrowsers(true);
+  EXPECT_EQ(first->Host().closeRequests, 1);
+  EXPECT_EQ(second->Host().closeRequests, 1);
+}
+
+TEST(SimpleHandlerTest, OffersExactlyItsFourHandlers) {
+  CefRefPtr<SimpleHandler> handler = new SimpleHandler;
+  CefClient& client = *handler;
+  EXPECT_NE(client.GetDisplayHandler().get(), nullptr);
+  EXPECT_NE(client.GetLifeSpanHandler().get(), nullptr);
+  EXPECT_NE(client.GetLoadHandler().get(), nullptr);
+  EXPECT_NE(client.GetRequestHandler().get(), nullptr);
+  EXPECT_EQ(client.GetJSDialogHandler().get(), nullptr);
+  EXPECT_EQ(client.GetContextMenuHandler().get(), nullptr);
+  EXPECT_EQ(client.GetGeolocationHandler().get(), nullptr);
+  EXPECT_EQ(client.GetKeyboardHandler().get(), nullptr);
+  EXPECT_EQ(client.GetRenderHandler().get(), nullptr);
+}
+
+class NavigationPolicyTest : public testing::Test {
+ protected:
+  void SetUp() override { g_hMainWnd = m_loginWindow.Handle(); }
+  void TearDown() override { g_hMainWnd = nullptr; }
+
+  bool Browse(SimpleHandler& handler, const wchar_t* url, bool isRedirect = false) {
+    Browser browser = new FakeBrowserForTesting(1);
+    CefRefPtr<FakeFrameForTesting> subFrame = new FakeFrameForTesting;
+    return handler.OnBeforeBrowse(browser.get(), subFrame.get(), new FakeRequestForTesting(url),
+                                  isRedirect);
+  }
+
+  RecordingWindowForTesting m_loginWindow;
+};
+
+TEST_F(NavigationPolicyTest, AGameAddressIsAnnouncedOnceAndStillLoads) {
+  CefRefPtr<SimpleHandler> gameHandler = new SimpleHandler;
+  EXPECT_FALSE(Browse(*g_simpleHandler, L"http://g.example/?client=2&client=3"));
+  EXPECT_FALSE(Browse(*g_simpleHandler, L"http://g.example/hop?client=3", true));
+  EXPECT_FALSE(Browse(*gameHandler, L"http://g.example/#client=2"));
+  EXPECT_FALSE(Browse(*g_simpleHandler, L"http://g.example/?Client=2"));
+  EXPECT_FALSE(Browse(*g_simpleHandler, L"http://g.example/news"));
+  EXPECT_EQ(
+      m_loginWindow.EnterGameUrls(),
+      (std::vector<std::wstring>{L"http://g.example/?client=2&client=3",
+                                 L"http://g.example/hop?client=3", L"http://g.example/#client=2"}));
+}
+
+TEST_F(NavigationPolicyTest, WithoutALoginWindowTheNavigationStillGoesOn) {
+  g_hMainWnd = nullptr;
+  EXPECT_FALSE(Browse(*g_simpleHandler, L"http://g.example/?client=2"));
+  EXPECT_TRUE(m_loginWindow.EnterGameUrls().empty());
+}
+
+std::vector<std::wstring> g_shellOpened;
+
+TEST(PopupPolicyTest, OnlyWebAndMailAddressesReachTheShellAndNoPopupOpens) {
+  SimpleHandler::SetShellOpenForTesting(
+      [](const std::wstring& url) { g_shellOpened.push_back(url); });
+  CefRefPtr<SimpleHandler> handler = new SimpleHandler;
+  Browser opener = new FakeBrowserForTesting(1);
+  for (const wchar_t* url : {L"https://portal.example/pay", L"file:///C:/Windows/notepad.exe",
+                             L"mailto:help@portal.example", L"", L"C:\\Windows\\notepad.exe"}) {
+    CefWindowInfo windowInfo;
+    CefRefPtr<CefClient> client = handler.get();
+    CefBrowserSettings settings;
+    bool noScriptAccess = false;
+    EXPECT_TRUE(handler->OnBeforePopup(opener.get(), opener->GetMainFrame(), url, L"_blank",
+                                       WOD_NEW_FOREGROUND_TAB, true, CefPopupFeatures(), windowInfo,
+                                       client, settings, &noScriptAccess))
+        << url;
+  }
+  SimpleHandler::SetShellOpenForTesting(nullptr);
+  EXPECT_EQ(g_shellOpened, (std::vector<std::wstring>{L"https://portal.example/pay",
+                                                      L"mailto:help@portal.example"}));
+}
+
+TEST(LoadErrorPolicyTest, TheFailingFrameShowsTheErrorPageUnderTheFailedUrl) {
+  CefRefPtr<SimpleHandler> handler = new SimpleHandler;
+  Browser browser = new FakeBrowserForTesting(1);
+  CefRefPtr<FakeFrameForTesting> subFrame = new FakeFrameForTesting;
+  const std::wstring failedUrl = L"http://\u6e38\u620f.example/?a=<b>&c";
+  handler->OnLoadError(browser.get(), subFrame.get(), ERR_NAME_NOT_RESOLVED,
+                       L"ERR_NAME_NOT_RESOLVED", failedUrl);
+
+  ASSERT_EQ(subFrame->stringLoads.size(), 1u);
+  EXPECT_EQ(subFrame->stringLoads[0].url, failedUrl);
+  EXPECT_EQ(subFrame->stringLoads[0].html,
+            CefString(LoadErrorPage(CefString(failedUrl).ToString(), "ERR_NAME_NOT_RESOLVED", -105))
+                .ToWString());
+  EXPECT_NE(subFrame->stringLoads[0].html.find(L"\u6e38\u620f.example/?a=&lt;b&gt;&amp;c"),
+            std::wstring::npos);
+  EXPECT_TRUE(browser->Frame().stringLoads.empty()) << "the main frame is left alone";
+}
+
+TEST(LoadErrorPolicyTest, AnAbortedLoadLeavesTheFrameAsItWas) {
+  CefRefPtr<SimpleHandler> handler = new SimpleHandler;
+  Browser browser = new FakeBrowserForTesting(1);
+  handler->OnLoadError(browser.get(), browser->GetMainFrame(), ERR_ABORTED, L"ERR_ABORTED",
+                       L"http://portal.example/");
+  EXPECT_TRUE(browser->Frame().stringLoads.empty());
+  EXPECT_TRUE(browser->Frame().urlLoads.empty());
+}
+
+TEST(TitlePolicyTest, TheTitleGoesToTheBrowsersChildWindowOnly) {
+  HWND hTop = CreateWindowExW(0, L"STATIC", L"Velmora", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200,
+                              nullptr, nullptr, nullptr, nullptr);
+  HWND hChild =
+      CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 100, 100, hTop, nullptr, nullptr, nullptr);
+  CefRefPtr<SimpleHandler> handler = new SimpleHandler;
+  Browser browser = new FakeBrowserForTesting(1, hChild);
+  handler->OnTitleChange(browser.get(), L"Velmora \u767b\u5f55 - Portal");
+
+  wchar_t text[64] = {};
+  GetWindowTextW(hChild, text, 64);
+  EXPECT_STREQ(text, L"Velmora \u767b\u5f55 - Portal");
+  GetWindowTextW(hTop, text, 64);
+  EXPECT_STREQ(text, L"Velmora");
+  DestroyWindow(hTop);
+}
+
+}  // namespace
