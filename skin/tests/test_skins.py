@@ -1,0 +1,116 @@
+"""Checks the four skins against what the program takes from them.
+
+The program finds controls by name and sizes its windows around fixed numbers (the login
+browser's slot, the game browser's 32-pixel top offset, the bar's 210 x 34 placement); a skin
+that drifts from them still loads but looks or behaves wrong. A misspelt image name is worse:
+the toolkit silently draws nothing. Runs with the host's python3, no Wine needed.
+"""
+
+import struct
+import unittest
+import xml.etree.ElementTree as ET
+from pathlib import Path
+
+SKIN_DIR = Path(__file__).resolve().parent.parent
+IMAGE_ATTRIBUTES = ("bkimage", "normalimage", "hotimage", "pushedimage")
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+# skin file: (window attributes the program relies on, control names it looks up)
+SKINS = {
+    "FormLogin.xml": (
+        {"size": "1100,610", "sizebox": "0,0,0,0"},
+        ["minbtn", "closebtn"],
+    ),
+    "FormLoginBrowser.xml": ({"size": "600,380"}, []),
+    "FormGame.xml": (
+        {"size": "1440,900", "caption": "0,0,0,32", "sizebox": "4,4,4,4"},
+        ["topBg", "bosskeybtn", "fullscreenbtn", "minbtn", "maxbtn", "restorebtn", "closebtn"],
+    ),
+    "FormFullScreen.xml": ({"size": "210,34"}, ["fullscreenbtn"]),
+}
+
+
+def load(skin):
+    return ET.parse(SKIN_DIR / skin).getroot()
+
+
+def controls_by_name(root):
+    named = {}
+    for element in root.iter():
+        if "name" in element.attrib and element.tag != "Font":
+            named.setdefault(element.attrib["name"], []).append(element)
+    return named
+
+
+def window_filling_controls(root):
+    control = next(child for child in root if child.tag != "Font")
+    while True:
+        yield control
+        children = list(control)
+        if len(children) != 1 or any(
+            key in children[0].attrib for key in ("width", "height", "padding")
+        ):
+            return
+        control = children[0]
+
+
+def png_size(path):
+    data = path.read_bytes()[:24]
+    if data[:8] != PNG_SIGNATURE:
+        raise ValueError(f"{path.name} is not a PNG")
+    return struct.unpack(">II", data[16:24])
+
+
+class SkinTest(unittest.TestCase):
+    def test_window_geometry_is_what_the_program_assumes(self):
+        for skin, (attributes, _) in SKINS.items():
+            root = load(skin)
+            self.assertEqual(root.tag, "Window", skin)
+            for name, value in attributes.items():
+                with self.subTest(skin=skin, attribute=name):
+                    self.assertEqual(root.attrib.get(name), value)
+
+    def test_each_looked_up_control_exists_once(self):
+        for skin, (_, names) in SKINS.items():
+            named = controls_by_name(load(skin))
+            for name in names:
+                with self.subTest(skin=skin, control=name):
+                    self.assertEqual(len(named.get(name, [])), 1)
+
+    def test_game_caption_bar_matches_the_browser_top_offset(self):
+        top_bg = controls_by_name(load("FormGame.xml"))["topBg"][0]
+        self.assertEqual(top_bg.tag, "HorizontalLayout")
+        self.assertEqual(top_bg.attrib.get("height"), "32")
+
+    def test_restore_button_starts_hidden_and_maximise_shown(self):
+        named = controls_by_name(load("FormGame.xml"))
+        self.assertEqual(named["restorebtn"][0].attrib.get("visible"), "false")
+        self.assertNotEqual(named["maxbtn"][0].attrib.get("visible"), "false")
+
+    def test_every_image_named_in_a_skin_is_a_png_in_the_folder(self):
+        for skin in SKINS:
+            for element in load(skin).iter():
+                for attribute in IMAGE_ATTRIBUTES:
+                    image = element.attrib.get(attribute)
+                    if image is None:
+                        continue
+                    with self.subTest(skin=skin, image=image):
+                        path = SKIN_DIR / image
+                        self.assertTrue(path.is_file(), f"{image} is missing")
+                        png_size(path)
+
+    def test_full_window_images_have_the_window_size(self):
+        # Stretched to the window, an image of another size would blur or distort. The root
+        # control fills the window, and so does an only child without size or padding.
+        for skin in SKINS:
+            root = load(skin)
+            size = tuple(int(v) for v in root.attrib["size"].split(","))
+            for control in window_filling_controls(root):
+                for attribute in IMAGE_ATTRIBUTES:
+                    image = control.attrib.get(attribute)
+                    if image:
+                        with self.subTest(skin=skin, image=image):
+                            self.assertEqual(png_size(SKIN_DIR / image), size)
+
+if __name__ == "__main__":
+    unittest.main()
