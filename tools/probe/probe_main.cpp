@@ -2,6 +2,7 @@
 // windows, so that end-to-end tests and benchmarks can check them from outside.
 //
 //   velmora_probe [--top-class NAME] [--browser-class NAME]
+//       the screen and work area as "screen", then
 //       every top-level window of class NAME (default "XMLWnd") as "window",
 //       each descendant of the browser class as "browser" with paint measures,
 //       then what is visible of the notification area as "tray"
@@ -54,7 +55,17 @@ nlohmann::json PaintOf(HWND hwnd, CaptureSource source) {
   return probe::PaintJson(probe::MeasurePaint(*image));
 }
 
+// The primary screen and the work area, which the client's windows are placed in.
+nlohmann::json ScreenJson() {
+  RECT workArea{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+  return {{"kind", "screen"},
+          {"size", {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}},
+          {"work_area", {workArea.left, workArea.top, workArea.right, workArea.bottom}}};
+}
+
 int ListClientWindows(const std::wstring& topClass, const std::wstring& browserClass) {
+  Print(ScreenJson());
   for (HWND top : probe::TopLevelWindows(topClass)) {
     Print(probe::SnapshotJson("window", probe::TakeSnapshot(top)));
     for (HWND child : probe::DescendantWindows(top, browserClass)) {

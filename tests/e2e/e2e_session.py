@@ -1,0 +1,339 @@
+"""The end-to-end harness: the real client under Wine against the demo portal.
+
+A ClientRun starts the portal (in this process), then Velmora.exe with the
+engine pointed at the portal and the shell's browser pointed at the URL
+recorder; it reads the client's windows with velmora_probe.exe, drives it
+with real X input (xdotool) and takes screenshots (ImageMagick's import).
+It needs a display (DISPLAY) and the Wine variables that scripts/wine-env.sh
+sets; scripts/run-tests.sh provides both, and points Wine's browser launcher
+at the recorder.
+"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from dataclasses import dataclass, field
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+BUILD = Path(os.environ.get("VELMORA_BUILD_DIR", ROOT / "build")).resolve()
+SKINS = ROOT / "skin"
+sys.path.insert(0, str(ROOT / "tools" / "demo_portal"))
+
+import layout  # noqa: E402
+from portal_server import GAME_PATH, LOGIN_PATH, PortalServer, browser_switches  # noqa: E402
+
+BROWSER_CLASS = os.environ.get("VELMORA_BROWSER_CLASS", "CefBrowserWindow")
+START_TIMEOUT = 60.0  # a cold Wine prefix and a first Chromium start are slow
+STEP_TIMEOUT = 20.0
+
+
+def portal_host() -> str:
+    cache = BUILD / "CMakeCache.txt"
+    for line in cache.read_text().splitlines() if cache.exists() else []:
+        if line.startswith("VELMORA_PORTAL_HOST:"):
+            return line.split("=", 1)[1]
+    return "www.velmora.example"
+
+
+def wine_environment(**extra) -> dict:
+    env = dict(os.environ)
+    env.setdefault("WINEPREFIX", str(BUILD / "wineprefix"))
+    env.setdefault("WINEARCH", "win32")
+    env.setdefault("WINEDEBUG", "-all")
+    env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+    env.update(extra)
+    return env
+
+
+def wait_until(condition, what: str, timeout: float = STEP_TIMEOUT, interval: float = 0.2):
+    """Polls condition until it returns something true; fails naming what was awaited."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        last = condition()
+        if last:
+            return last
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+def settled(read, what: str, timeout: float = STEP_TIMEOUT, interval: float = 0.3):
+    """Polls read until two reads in a row agree (a move or a load has finished)."""
+    previous = object()
+    def same_twice():
+        nonlocal previous
+        current = read()
+        agreed = current == previous
+        previous = current
+        return (current,) if agreed else None
+    return wait_until(same_twice, what, timeout, interval)[0]
+
+
+# ---------------------------------------------------------------- the probe
+
+@dataclass
+class Snapshot:
+    """One run of the probe: the screen, the client's windows, the tray."""
+    screen: dict = field(default_factory=dict)
+    windows: list = field(default_factory=list)
+    browsers: list = field(default_factory=list)
+    tray: list = field(default_factory=list)
+
+    def windows_captioned(self, caption: str, visible_only: bool = True) -> list:
+        return [w for w in self.windows
+                if w["caption"] == caption and (w["visible"] or not visible_only)]
+
+    def window(self, caption: str, visible_only: bool = True):
+        found = self.windows_captioned(caption, visible_only)
+        return found[0] if found else None
+
+    def browsers_of(self, top: dict) -> list:
+        return [b for b in self.browsers if b["top"] == top["hwnd"]]
+
+    def browser_of(self, top: dict):
+        found = self.browsers_of(top) if top else []
+        return found[0] if found else None
+
+    def tray_icons(self) -> list:
+        return [t for t in self.tray if t["class"] == "__winex11_tray_icon" and t["visible"]]
+
+
+def run_probe(*args: str) -> list:
+    command = [str(ROOT / "scripts" / "wine-run"), str(BUILD / "bin" / "velmora_probe.exe"), *args]
+    done = subprocess.run(command, capture_output=True, text=True, env=wine_environment(),
+                          timeout=60, check=False)
+    return [json.loads(line) for line in done.stdout.splitlines() if line.startswith("{")]
+
+
+def probe() -> Snapshot:
+    snapshot = Snapshot()
+    for record in run_probe("--browser-class", BROWSER_CLASS):
+        kind = record["kind"]
+        if kind == "screen":
+            snapshot.screen = record
+        elif kind == "window":
+            snapshot.windows.append(record)
+        elif kind == "browser":
+            snapshot.browsers.append(record)
+        elif kind == "tray":
+            snapshot.tray.append(record)
+    return snapshot
+
+
+def paint(browser: dict):
+    """What the player sees of a browser child window, else what it painted."""
+    if not browser:
+        return None
+    return browser.get("painted_on_screen") or browser.get("painted")
+
+
+def _rgb(paint_record: dict) -> tuple:
+    value = int(paint_record["mean_rgb"], 16)
+    return ((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF)
+
+
+def shows_portal_page(browser: dict) -> bool:
+    """The portal's night-blue pages: detailed, dark, more blue than red."""
+    measured = paint(browser)
+    if not measured or measured["distinct_colors"] < 8:
+        return False
+    red, green, blue = _rgb(measured)
+    return max(red, green, blue) < 120 and blue > red
+
+
+def shows_error_page(browser: dict) -> bool:
+    """The client's load-error page: black text on white."""
+    measured = paint(browser)
+    return bool(measured) and not measured["uniform"] and min(_rgb(measured)) > 200
+
+
+def rect_size(rect: list) -> tuple:
+    return (rect[2] - rect[0], rect[3] - rect[1])
+
+
+# ------------------------------------------------------------ X input and screen
+
+def xdotool(*args: str) -> None:
+    subprocess.run(["xdotool", *args], check=True, timeout=30)
+
+
+def move_to(x: int, y: int) -> None:
+    xdotool("mousemove", "--sync", str(x), str(y))
+
+
+def click_at(x: int, y: int) -> None:
+    move_to(x, y)
+    time.sleep(0.1)  # let Wine see the pointer arrive before the button goes down
+    xdotool("click", "1")
+
+
+def drag(start: tuple, end: tuple) -> None:
+    xdotool("mousemove", "--sync", str(start[0]), str(start[1]))
+    xdotool("mousedown", "1")
+    for step in range(1, 11):
+        x = start[0] + (end[0] - start[0]) * step // 10
+        y = start[1] + (end[1] - start[1]) * step // 10
+        xdotool("mousemove", "--sync", str(x), str(y))
+        time.sleep(0.03)
+    xdotool("mouseup", "1")
+
+
+def press(key: str) -> None:
+    xdotool("key", key)
+
+
+def type_text(text: str) -> None:
+    xdotool("type", "--delay", "40", text)
+
+
+def screenshot(name: str) -> Path:
+    """Saves the whole screen as PNG in VELMORA_E2E_SHOTS (default: the build's e2e-shots)."""
+    folder = Path(os.environ.get("VELMORA_E2E_SHOTS", BUILD / "e2e-shots"))
+    folder.mkdir(parents=True, exist_ok=True)
+    path = folder / f"{name}.png"
+    subprocess.run(["import", "-window", "root", str(path)], check=True, timeout=30)
+    return path
+
+
+def chromium_processes() -> list:
+    """Host processes of a Chromium whose profile lies in this build's Wine prefix."""
+    prefix = wine_environment()["WINEPREFIX"]
+    found = []
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            argv = (entry / "cmdline").read_bytes().split(b"\0")
+        except OSError:
+            continue
+        words = [word.decode(errors="replace") for word in argv if word]
+        if words and "chrom" in Path(words[0]).name and any(prefix in w for w in words[1:]):
+            found.append(int(entry.name))
+    return found
+
+
+# ------------------------------------------------------------- the client run
+
+class ClientRun:
+    """Velmora.exe against a fresh demo portal, for one scenario."""
+
+    def __init__(self):
+        self.portal = PortalServer(0)
+        self._portal_thread = threading.Thread(target=self.portal.serve_forever, daemon=True)
+        self._work = tempfile.TemporaryDirectory(prefix="velmora-e2e-")
+        self.url_record = Path(self._work.name) / "opened-urls.log"
+        self.log = Path(self._work.name) / "client.log"
+        self.process = None
+        self.started_at = None
+
+    # ---- life cycle
+
+    def __enter__(self):
+        wait_until(lambda: not chromium_processes(), "an earlier run's Chromium to end", 30)
+        self._portal_thread.start()
+        env = wine_environment(VELMORA_BROWSER_ARGS=browser_switches(portal_host(), self.portal.port),
+                               VELMORA_URL_RECORD=str(self.url_record))
+        self.started_at = time.time()
+        with open(self.log, "wb") as log:
+            self.process = subprocess.Popen(["wine", "Velmora.exe"], cwd=BUILD / "bin", env=env,
+                                            stdout=log, stderr=subprocess.STDOUT)
+        return self
+
+    def __exit__(self, *exc):
+        try:
+            if self.process.poll() is None:
+                self._end_client()
+        finally:
+            self.portal.shutdown()
+            self.portal.server_close()
+            self._work.cleanup()
+        return False
+
+    def _end_client(self):
+        # The scenario failed or left the client running: end its process by id.
+        pids = {w["pid"] for w in probe().windows}
+        for pid in pids:
+            subprocess.run(["wine", "taskkill", "/f", "/pid", str(pid)], env=wine_environment(),
+                           capture_output=True, timeout=30, check=False)
+        try:
+            self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+    def wait_for_exit(self, timeout: float = STEP_TIMEOUT) -> int:
+        return self.process.wait(timeout=timeout)
+
+    # ---- what the portal and the recorder saw
+
+    def events(self, since: int = 0) -> list:
+        return self.portal.events.since(since)
+
+    def event_count(self) -> int:
+        return len(self.portal.events.since(0))
+
+    def wait_for_event(self, matches, what: str, since: int = 0, timeout: float = STEP_TIMEOUT):
+        return wait_until(lambda: next((e for e in self.events(since) if matches(e)), None),
+                          what, timeout)
+
+    def page_requests(self, page: str) -> int:
+        return sum(1 for e in self.events() if e["type"] == "request" and e["page"] == page)
+
+    def opened_urls(self) -> list:
+        if not self.url_record.exists():
+            return []
+        return [line.split("\t", 1)[1] for line in self.url_record.read_text().splitlines()
+                if "\t" in line]
+
+    # ---- the client's windows
+
+    def login_screen(self, timeout: float = START_TIMEOUT):
+        """Waits for the login pair with the login page painted; returns (snapshot, login, browser window)."""
+        def ready():
+            snapshot = probe()
+            login = snapshot.window("Velmora")
+            pair = snapshot.window("LoginBrowser")
+            if login and pair and shows_portal_page(snapshot.browser_of(pair)):
+                return snapshot, login, pair
+            return None
+        return wait_until(ready, "the login window and the painted login page", timeout)
+
+    def game_screen(self, exclude: tuple = (), timeout: float = STEP_TIMEOUT):
+        """Waits for a visible game window (one not in exclude) showing the game page."""
+        def ready():
+            snapshot = probe()
+            for window in snapshot.windows_captioned("Velmora"):
+                browser = snapshot.browser_of(window)
+                if window["hwnd"] in exclude or not browser:
+                    continue
+                if shows_portal_page(browser) and browser["text"].startswith("Velmora |"):
+                    return snapshot, window
+            return None
+        return wait_until(ready, "the game window with the game page", timeout)
+
+    # ---- clicking by page and skin coordinates
+
+    @staticmethod
+    def click_in_browser(browser: dict, point: tuple) -> None:
+        left, top = browser["client_rect"][:2]
+        click_at(left + point[0], top + point[1])
+
+    @staticmethod
+    def click_skin_control(window: dict, skin: str, name: str) -> None:
+        from skin_layout import control_center
+        left, top, right, bottom = window["client_rect"]
+        x, y = control_center(SKINS / skin, (right - left, bottom - top), name)
+        click_at(left + x, top + y)
+
+    def click_login_control(self, pair: dict, snapshot: Snapshot, name: str) -> None:
+        self.click_in_browser(snapshot.browser_of(pair), layout.LOGIN[name].center)
+
+
+__all__ = ["ClientRun", "GAME_PATH", "LOGIN_PATH", "layout", "probe", "paint", "press",
+           "rect_size", "screenshot", "shows_error_page", "shows_portal_page", "type_text",
+           "wait_until", "chromium_processes", "click_at", "drag", "move_to", "settled"]
