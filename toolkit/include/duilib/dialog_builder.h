@@ -1,0 +1,55 @@
+#pragma once
+// Builds a control tree from a skin file (the format is in toolkit/skin_format.md).
+// A skin that cannot be read, is not well-formed XML, or uses an element,
+// attribute or value the format does not know yields no tree and an error text
+// naming the file, line and column.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "duilib/control.h"
+#include "duilib/notify.h"
+
+namespace DuiLib {
+
+class CPaintManagerUI;
+
+struct SkinFont {
+  int id = 0;
+  std::wstring face = L"Segoe UI";
+  int size = 12;
+  bool bold = false;
+  bool italic = false;
+  bool isDefault = false;
+};
+
+struct SkinWindow {
+  SIZE size = {};
+  RECT caption = {};
+  RECT sizebox = {};
+  SIZE mininfo = {};
+};
+
+class CDialogBuilder {
+ public:
+  // Reads pstrFile from the resource path. With a manager, the skin's window
+  // properties and fonts go to it and the tree is ready for AttachDialog.
+  std::unique_ptr<CControlUI> Create(LPCTSTR pstrFile, IDialogBuilderCallback* pCallback,
+                                     CPaintManagerUI* pManager);
+  // The same for skin text already in memory; pstrName stands for the file in errors.
+  std::unique_ptr<CControlUI> CreateFromMemory(std::string_view xml, LPCTSTR pstrName,
+                                               IDialogBuilderCallback* pCallback,
+                                               CPaintManagerUI* pManager);
+
+  const CDuiString& GetLastError() const { return m_sError; }
+  const SkinWindow& GetWindow() const { return m_window; }
+  const std::vector<SkinFont>& GetFonts() const { return m_fonts; }
+
+ private:
+  CDuiString m_sError;
+  SkinWindow m_window;
+  std::vector<SkinFont> m_fonts;
+};
+
+}  // namespace DuiLib

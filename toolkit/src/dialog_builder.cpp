@@ -1,0 +1,250 @@
+#include "duilib/dialog_builder.h"
+
+#include <functional>
+#include <string>
+
+#include "duilib/button.h"
+#include "duilib/container.h"
+#include "duilib/label.h"
+#include "duilib/paint_manager.h"
+#include "skin_reader.h"
+#include "skin_values.h"
+
+namespace DuiLib {
+namespace {
+
+using skin::Attribute;
+using skin::Element;
+using skin::Position;
+
+// Skins are a few kilobytes; anything past this is not a skin.
+constexpr DWORD kMaxSkinBytes = 4 * 1024 * 1024;
+
+struct BuildError {
+  std::wstring what;
+  Position at;
+};
+
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : m_handle(handle) {}
+  ~FileHandle() {
+    if (m_handle != INVALID_HANDLE_VALUE) ::CloseHandle(m_handle);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  HANDLE get() const { return m_handle; }
+
+ private:
+  HANDLE m_handle;
+};
+
+std::optional<std::string> ReadWholeFile(const std::wstring& path) {
+  FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) return std::nullopt;
+  LARGE_INTEGER size;
+  if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxSkinBytes) return std::nullopt;
+  std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+  DWORD read = 0;
+  if (!bytes.empty() &&
+      (!::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+       read != bytes.size())) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::wstring FolderOf(const std::wstring& file) {
+  const size_t slash = file.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : file.substr(0, slash + 1);
+}
+
+std::unique_ptr<CControlUI> MakeBuiltIn(const std::wstring& name) {
+  if (name == L"Control") return std::make_unique<CControlUI>();
+  if (name == L"Label") return std::make_unique<CLabelUI>();
+  if (name == L"Button") return std::make_unique<CButtonUI>();
+  if (name == L"VerticalLayout") return std::make_unique<CVerticalLayoutUI>();
+  if (name == L"HorizontalLayout") return std::make_unique<CHorizontalLayoutUI>();
+  return nullptr;
+}
+
+BuildError BadAttribute(const Element& element, const Attribute& attribute) {
+  return {L"attribute " + attribute.name + L"=\"" + attribute.value + L"\" of <" + element.name +
+              L"> is unknown or its value is malformed",
+          attribute.at};
+}
+
+// Applies each attribute with the handler for its name; unknown names are errors.
+using AttributeHandler = std::function<bool(const std::wstring& value)>;
+std::optional<BuildError> ApplyAttributes(
+    const Element& element, const std::vector<std::pair<LPCWSTR, AttributeHandler>>& handlers) {
+  for (const auto& attribute : element.attributes) {
+    bool known = false;
+    for (const auto& [name, handler] : handlers) {
+      if (attribute.name != name) continue;
+      known = true;
+      if (!handler(attribute.value)) return BadAttribute(element, attribute);
+    }
+    if (!known) return BadAttribute(element, attribute);
+  }
+  return std::nullopt;
+}
+
+template <typename T, typename Parse>
+AttributeHandler Store(T& field, Parse parse) {
+  return [&field, parse](const std::wstring& value) {
+    const auto parsed = parse(value);
+    if (parsed) field = *parsed;
+    return parsed.has_value();
+  };
+}
+
+std::optional<BuildError> ReadWindow(const Element& element, SkinWindow& window) {
+  bool hasSize = false;
+  auto error = ApplyAttributes(
+      element, {
+                   {L"size",
+                    [&](const std::wstring& value) {
+                      hasSize = true;
+                      return Store(window.size, skin::ParseSize)(value);
+                    }},
+                   {L"caption", Store(window.caption, skin::ParseRect)},
+                   {L"sizebox", Store(window.sizebox, skin::ParseRect)},
+                   {L"mininfo", Store(window.mininfo, skin::ParseSize)},
+               });
+  if (error) return error;
+  if (!hasSize) return BuildError{L"<Window> needs a size attribute", element.at};
+  return std::nullopt;
+}
+
+std::optional<BuildError> ReadFont(const Element& element, SkinFont& font) {
+  bool hasId = false;
+  auto error = ApplyAttributes(
+      element, {
+                   {L"id",
+                    [&](const std::wstring& value) {
+                      hasId = true;
+                      return Store(font.id, skin::ParseLength)(value);
+                    }},
+                   {L"name",
+                    [&](const std::wstring& value) {
+                      font.face = value;
+                      // LOGFONT holds 31 characters of face name.
+                      return !value.empty() && value.size() < LF_FACESIZE;
+                    }},
+                   {L"size", Store(font.size, skin::ParseLength)},
+                   {L"bold", Store(font.bold, skin::ParseBool)},
+                   {L"italic", Store(font.italic, skin::ParseBool)},
+                   {L"default", Store(font.isDefault, skin::ParseBool)},
+               });
+  if (error) return error;
+  if (!hasId) return BuildError{L"<Font> needs an id attribute", element.at};
+  return std::nullopt;
+}
+
+class TreeBuilder {
+ public:
+  explicit TreeBuilder(IDialogBuilderCallback* callback) : m_callback(callback) {}
+
+  std::unique_ptr<CControlUI> Build(const Element& element, std::optional<BuildError>& error) {
+    std::unique_ptr<CControlUI> control = Make(element.name);
+    if (!control) {
+      error = BuildError{L"unknown element <" + element.name + L">", element.at};
+      return nullptr;
+    }
+    for (const auto& attribute : element.attributes) {
+      if (!control->SetAttribute(attribute.name.c_str(), attribute.value.c_str())) {
+        error = BadAttribute(element, attribute);
+        return nullptr;
+      }
+    }
+    if (element.children.empty()) return control;
+    auto* container = dynamic_cast<CContainerUI*>(control.get());
+    if (!container) {
+      error = BuildError{L"<" + element.name + L"> cannot hold controls", element.children[0].at};
+      return nullptr;
+    }
+    for (const auto& child : element.children) {
+      std::unique_ptr<CControlUI> built = Build(child, error);
+      if (!built) return nullptr;
+      container->Add(built.release());
+    }
+    return control;
+  }
+
+ private:
+  std::unique_ptr<CControlUI> Make(const std::wstring& name) {
+    if (auto builtIn = MakeBuiltIn(name)) return builtIn;
+    if (!m_callback || name == L"Window" || name == L"Font") return nullptr;
+    return std::unique_ptr<CControlUI>(m_callback->CreateControl(name.c_str()));
+  }
+
+  IDialogBuilderCallback* m_callback;
+};
+
+}  // namespace
+
+std::unique_ptr<CControlUI> CDialogBuilder::Create(LPCTSTR pstrFile,
+                                                   IDialogBuilderCallback* pCallback,
+                                                   CPaintManagerUI* pManager) {
+  const std::wstring file = pstrFile ? pstrFile : L"";
+  const std::wstring path = (CPaintManagerUI::GetResourcePath() + file.c_str()).str();
+  const auto bytes = ReadWholeFile(path);
+  if (!bytes) {
+    m_sError = path + L"(0:0): the skin file is missing, unreadable or too large";
+    return nullptr;
+  }
+  if (pManager) pManager->SetImageFolder(FolderOf(file));
+  return CreateFromMemory(*bytes, path.c_str(), pCallback, pManager);
+}
+
+std::unique_ptr<CControlUI> CDialogBuilder::CreateFromMemory(std::string_view xml,
+                                                             LPCTSTR pstrName,
+                                                             IDialogBuilderCallback* pCallback,
+                                                             CPaintManagerUI* pManager) {
+  m_sError.Empty();
+  m_window = {};
+  m_fonts.clear();
+  const std::wstring name = pstrName ? pstrName : L"";
+  auto fail = [&](const std::wstring& what, Position at) {
+    m_sError = name + L"(" + std::to_wstring(at.line) + L":" + std::to_wstring(at.column) +
+               L"): " + what;
+    return nullptr;
+  };
+
+  const skin::ReadResult read = skin::ReadSkinXml(xml);
+  if (!read.root) return fail(read.error, read.at);
+  const Element& window = *read.root;
+  if (window.name != L"Window") return fail(L"the root element must be <Window>", window.at);
+  if (auto error = ReadWindow(window, m_window)) return fail(error->what, error->at);
+
+  std::unique_ptr<CControlUI> root;
+  TreeBuilder builder(pCallback);
+  for (const Element& child : window.children) {
+    if (child.name == L"Font") {
+      SkinFont font;
+      if (auto error = ReadFont(child, font)) return fail(error->what, error->at);
+      m_fonts.push_back(std::move(font));
+      continue;
+    }
+    if (root) return fail(L"<Window> holds more than one control", child.at);
+    std::optional<BuildError> error;
+    root = builder.Build(child, error);
+    if (!root) return fail(error->what, error->at);
+  }
+  if (!root) return fail(L"<Window> holds no control", window.at);
+
+  if (pManager) {
+    for (const SkinFont& font : m_fonts) {
+      pManager->AddFont(font.id, font.face.c_str(), font.size, font.bold, font.italic,
+                        font.isDefault);
+    }
+    pManager->SetCaptionRect(m_window.caption);
+    pManager->SetSizeBox(m_window.sizebox);
+    pManager->SetMinInfo(m_window.mininfo.cx, m_window.mininfo.cy);
+  }
+  return root;
+}
+
+}  // namespace DuiLib

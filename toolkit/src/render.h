@@ -1,0 +1,19 @@
+#pragma once
+// GDI drawing of the skin's building blocks. Colours are 0xAARRGGBB.
+
+#include <windows.h>
+
+#include "duilib/dui_string.h"
+#include "duilib/gdi_object.h"
+
+namespace DuiLib::render {
+
+void FillColor(HDC hDC, const RECT& rc, DWORD argb);
+// A border of that thickness drawn inside rc.
+void DrawBorder(HDC hDC, const RECT& rc, DWORD argb, int size);
+// The whole image stretched over rc, blended by its alpha.
+void DrawImage(HDC hDC, const RECT& rc, const SkinImage& image);
+void DrawTextIn(HDC hDC, const RECT& rc, const CDuiString& text, DWORD argb, HFONT hFont,
+                UINT style);
+
+}  // namespace DuiLib::render

@@ -1,0 +1,43 @@
+#pragma once
+// Reads skin XML (with XmlLite) into a plain element tree, keeping where each
+// element and attribute stands so that later checks can name the place.
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace DuiLib::skin {
+
+struct Position {
+  UINT line = 0;
+  UINT column = 0;
+};
+
+struct Attribute {
+  std::wstring name;
+  std::wstring value;
+  Position at;
+};
+
+struct Element {
+  std::wstring name;
+  Position at;
+  std::vector<Attribute> attributes;
+  std::vector<Element> children;
+};
+
+struct ReadResult {
+  std::optional<Element> root;  // empty on error
+  std::wstring error;
+  Position at;
+};
+
+// Elements may nest this deep; deeper skins are refused rather than risk the stack.
+inline constexpr UINT kMaxDepth = 64;
+
+ReadResult ReadSkinXml(std::string_view bytes);
+
+}  // namespace DuiLib::skin
