@@ -8,9 +8,15 @@
 //       then what is visible of the notification area as "tray"
 //   velmora_probe --all                        every top-level window, as "top"
 //   velmora_probe --screenshot FILE.bmp HWND   the window's client area as seen on screen
+//   velmora_probe --watch MILLISECONDS [--top-class NAME] [--browser-class NAME]
+//       one "change" record, with its Unix time in ms, per change of the client's windows
+//   velmora_probe --memory PID                 the process's working set, as "memory";
+//                                              PID 0: the probe's own, Wine's floor for a small
+//                                              program
 //   velmora_probe --frame-code HWND LEFT TOP CELL BITS MILLISECONDS
 //       reads the page's frame code from the window for that long; one "frames" record
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +27,7 @@
 
 #include "frame_counter.h"
 #include "probe_json.h"
+#include "state_watch.h"
 #include "tray_windows.h"
 #include "window_capture.h"
 #include "window_snapshot.h"
@@ -99,12 +106,35 @@ int Screenshot(const wchar_t* file, HWND hwnd) {
   return 0;
 }
 
+int Memory(DWORD pid) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof(counters);
+  const bool ok = process && GetProcessMemoryInfo(
+                                 process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                                 sizeof(counters));
+  if (process) CloseHandle(process);
+  if (!ok) {
+    std::fprintf(stderr, "velmora_probe: cannot read process %lu\n", pid);
+    return 1;
+  }
+  Print({{"kind", "memory"},
+         {"pid", pid},
+         {"working_set", counters.WorkingSetSize},
+         {"peak_working_set", counters.PeakWorkingSetSize},
+         {"private_bytes", counters.PrivateUsage}});
+  return 0;
+}
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: velmora_probe [--top-class NAME] [--browser-class NAME]\n"
-               "       velmora_probe --all\n"
-               "       velmora_probe --screenshot FILE.bmp HWND\n"
-               "       velmora_probe --frame-code HWND LEFT TOP CELL BITS MILLISECONDS\n");
+  std::fprintf(
+      stderr,
+      "usage: velmora_probe [--top-class NAME] [--browser-class NAME]\n"
+      "       velmora_probe --all\n"
+      "       velmora_probe --screenshot FILE.bmp HWND\n"
+      "       velmora_probe --watch MILLISECONDS [--top-class NAME] [--browser-class NAME]\n"
+      "       velmora_probe --memory PID\n"
+      "       velmora_probe --frame-code HWND LEFT TOP CELL BITS MILLISECONDS\n");
   return 2;
 }
 
@@ -135,10 +165,22 @@ int wmain(int argc, wchar_t** argv) {
     return hwnd ? Screenshot(args[1].c_str(), *hwnd) : Usage();
   }
   if (!args.empty() && args[0] == L"--frame-code") return FrameCodeMode(args);
+  if (!args.empty() && args[0] == L"--memory") {
+    const auto pid = args.size() == 2 ? ParseNumber(args[1].c_str()) : std::nullopt;
+    if (!pid || *pid < 0) return Usage();
+    return Memory(*pid == 0 ? GetCurrentProcessId() : static_cast<DWORD>(*pid));
+  }
+  std::optional<long> watchMs;
+  size_t first = 0;
+  if (!args.empty() && args[0] == L"--watch") {
+    watchMs = args.size() >= 2 ? ParseNumber(args[1].c_str()) : std::nullopt;
+    if (!watchMs || *watchMs < 0) return Usage();
+    first = 2;
+  }
 
   std::wstring topClass = kDefaultTopClass;
   std::wstring browserClass = kDefaultBrowserClass;
-  for (size_t i = 0; i < args.size(); i += 2) {
+  for (size_t i = first; i < args.size(); i += 2) {
     if (i + 1 >= args.size()) return Usage();
     if (args[i] == L"--top-class") {
       topClass = args[i + 1];
@@ -147,6 +189,10 @@ int wmain(int argc, wchar_t** argv) {
     } else {
       return Usage();
     }
+  }
+  if (watchMs) {
+    probe::WatchWindows(topClass, browserClass, *watchMs);
+    return 0;
   }
   return ListClientWindows(topClass, browserClass);
 }
