@@ -256,15 +256,14 @@ class ClientRun:
         return False
 
     def _end_client(self):
-        # The scenario failed or left the client running: end its process by id.
-        pids = {w["pid"] for w in probe().windows}
-        for pid in pids:
-            subprocess.run(["wine", "taskkill", "/f", "/pid", str(pid)], env=wine_environment(),
-                           capture_output=True, timeout=30, check=False)
+        # The scenario failed or left the client running. `wine Velmora.exe` becomes the
+        # client's own process, so ending it by its id ends the client.
+        self.process.terminate()
         try:
-            self.process.wait(timeout=30)
+            self.process.wait(timeout=15)
         except subprocess.TimeoutExpired:
             self.process.kill()
+            self.process.wait(timeout=15)
 
     def wait_for_exit(self, timeout: float = STEP_TIMEOUT) -> int:
         return self.process.wait(timeout=timeout)
