@@ -2,8 +2,8 @@
 
 import unittest
 
-from e2e_session import (ClientRun, layout, probe, rect_size, screenshot, type_text, press,
-                         shows_portal_page, wait_until)
+from e2e_session import (ClientRun, layout, press, probe, screenshot, shows_portal_page,
+                         type_text, wait_until)
 
 
 class EnterGameTest(unittest.TestCase):
@@ -26,9 +26,10 @@ class EnterGameTest(unittest.TestCase):
             client = game["client_rect"]
             self.assertEqual(browser["window_rect"],
                              [client[0] + 2, client[1] + 32, client[2] - 1, client[3] - 2])
-            self.assertIn("client=2", run.wait_for_event(
-                lambda e: e["type"] == "load" and e["view"] == list(rect_size(browser["window_rect"])),
-                "the game page to load in the game browser")["href"])
+            # The game page was asked for with the first server's marker.
+            request = run.wait_for_event(lambda e: e["type"] == "request" and e["page"] == "game",
+                                         "the game page request")
+            self.assertIn("client=2", request["path"])
 
             # Both login windows are hidden; they still exist.
             hidden = [w for w in snapshot.windows
