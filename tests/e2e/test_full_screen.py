@@ -29,7 +29,8 @@ class FullScreenTest(unittest.TestCase):
                     run.click_skin_control(game, "FormGame.xml", "fullscreenbtn")
                     full = settled(self.game_state, "full screen")
                     self.assertEqual(full[0], [0, 0, width, height])
-                    self.assertEqual(full[1], "0x86000000", "no caption, no frame")
+                    # WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, shown again: no caption, no frame.
+                    self.assertEqual(full[1], "0x96000000")
                     self.assertEqual(full[2], [0, 0, width, height], "the browser covers the screen")
                     self.assertIsNotNone(full[3], "the bar is there")
                     self.assertEqual(full[3][0], width // 2 - 105)
