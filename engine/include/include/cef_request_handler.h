@@ -11,7 +11,6 @@
 class CefRequestHandler : public virtual CefBase {
  public:
   typedef cef_termination_status_t TerminationStatus;
-  typedef cef_window_open_disposition_t WindowOpenDisposition;
 
   // A document is about to load in `frame`: a main-frame or sub-frame
   // navigation, and again for each redirect hop (`is_redirect`). True cancels
@@ -22,7 +21,8 @@ class CefRequestHandler : public virtual CefBase {
   }
   virtual bool OnOpenURLFromTab(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                 const CefString& target_url,
-                                WindowOpenDisposition target_disposition, bool user_gesture) {
+                                cef_window_open_disposition_t target_disposition,
+                                bool user_gesture) {
     return false;
   }
   virtual void OnResourceRedirect(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,

@@ -1,0 +1,275 @@
+// BrowserImpl on the engine's UI thread: the page's DevTools events turned
+// into the client's handler callbacks.
+#include "api/request_impl.h"
+#include "core/browser_impl.h"
+#include "core/engine.h"
+#include "core/log.h"
+#include "devtools/net_errors.h"
+
+namespace engine {
+
+namespace {
+
+CefRefPtr<CefRequest> DocumentRequest(const devtools::PausedRequest& paused, bool main_frame) {
+  CefRefPtr<RequestImpl> request = new RequestImpl();
+  request->SetURL(paused.url);
+  request->SetMethod(paused.method.empty() ? "GET" : paused.method);
+  request->SetResourceType(main_frame ? RT_MAIN_FRAME : RT_SUB_FRAME);
+  request->SetTransitionType(main_frame ? TT_EXPLICIT : TT_AUTO_SUBFRAME);
+  request->SetReadOnly();
+  return request.get();
+}
+
+CefPopupFeatures PopupFeatures(const std::vector<std::string>& features) {
+  CefPopupFeatures popup;
+  popup.menuBarVisible = popup.statusBarVisible = popup.toolBarVisible = 1;
+  popup.locationBarVisible = popup.scrollbarsVisible = popup.resizable = 1;
+  for (const auto& feature : features) {
+    const size_t equals = feature.find('=');
+    const std::string name = feature.substr(0, equals);
+    const int value = equals == std::string::npos ? 1 : std::atoi(feature.c_str() + equals + 1);
+    if (name == "left") popup.x = value, popup.xSet = 1;
+    if (name == "top") popup.y = value, popup.ySet = 1;
+    if (name == "width") popup.width = value, popup.widthSet = 1;
+    if (name == "height") popup.height = value, popup.heightSet = 1;
+  }
+  return popup;
+}
+
+}  // namespace
+
+void BrowserImpl::OnEvent(const devtools::Message& message) {
+  if (closed_) return;
+  const std::string& method = message.method;
+  const devtools::Json& params = message.params;
+  if (method == "Fetch.requestPaused") {
+    OnRequestPaused(params);
+  } else if (method == "Page.frameNavigated") {
+    OnFrameNavigated(params);
+  } else if (method == "Page.frameAttached") {
+    FrameFor(params.value("frameId", ""), params.value("parentFrameId", ""));
+  } else if (method == "Page.frameDetached") {
+    OnFrameDetached(params);
+  } else if (method == "Page.frameStartedLoading") {
+    OnLoadingChanged(params, true);
+  } else if (method == "Page.frameStoppedLoading") {
+    OnLoadingChanged(params, false);
+  } else if (method == "Page.lifecycleEvent") {
+    OnLifecycleEvent(params);
+  } else if (method == "Page.windowOpen") {
+    OnWindowOpen(params);
+  } else if (method == "Runtime.bindingCalled") {
+    OnBindingCalled(params);
+  } else if (method == "Runtime.consoleAPICalled") {
+    OnConsoleApiCalled(params);
+  } else if (method == "Inspector.targetCrashed") {
+    Log("the page of browser " + std::to_string(identifier_) + " crashed");
+  }
+}
+
+CefRefPtr<FrameImpl> BrowserImpl::FrameFor(const std::string& devtools_id,
+                                           const std::string& parent_id) {
+  std::lock_guard lock(lock_);
+  auto& frame = frames_[devtools_id];
+  if (!frame) frame = new FrameImpl(this, devtools_id, devtools_id == main_frame_id_);
+  if (!parent_id.empty()) frame->SetParent(parent_id);
+  return frame;
+}
+
+void BrowserImpl::OnRequestPaused(const devtools::Json& params) {
+  const std::optional<devtools::PausedRequest> paused = devtools::ParseRequestPaused(params);
+  if (!paused) {
+    Log("ignored a paused request without an id");
+    return;
+  }
+  CefRefPtr<FrameImpl> frame =
+      FrameFor(paused->frame_id.empty() ? main_frame_id() : paused->frame_id);
+  if (paused->at_response) {
+    OnDocumentResponse(*paused, frame);
+  } else {
+    OnDocumentRequest(*paused, frame);
+  }
+}
+
+void BrowserImpl::OnDocumentRequest(const devtools::PausedRequest& paused,
+                                    CefRefPtr<FrameImpl> frame) {
+  const std::string& frame_id = frame->devtools_id();
+  if (auto html = pending_html_.find(frame_id);
+      html != pending_html_.end() && html->second.url == paused.url) {
+    Send("Fetch.fulfillRequest", devtools::FulfillHtmlParams(paused.request_id, html->second.html));
+    pending_html_.erase(html);
+    return;
+  }
+  auto handler = client_ ? client_->GetRequestHandler() : nullptr;
+  const bool cancel = handler && handler->OnBeforeBrowse(this, frame.get(),
+                                                         DocumentRequest(paused, frame->IsMain()),
+                                                         paused.is_redirect);
+  if (closed_) return;
+  if (cancel) {
+    Send("Fetch.failRequest", devtools::FailRequestParams(paused.request_id, "Aborted"));
+  } else {
+    Send("Fetch.continueRequest", {{"requestId", paused.request_id}});
+  }
+}
+
+void BrowserImpl::OnDocumentResponse(const devtools::PausedRequest& paused,
+                                     CefRefPtr<FrameImpl> frame) {
+  const std::string& frame_id = frame->devtools_id();
+  if (paused.error_reason.empty()) {
+    status_codes_[frame_id] = paused.status_code;
+    Send("Fetch.continueRequest", {{"requestId", paused.request_id}});
+    return;
+  }
+  const cef_errorcode_t code = NetErrorCodeFromName(paused.error_reason);
+  failed_requests_[frame_id] = {paused.request_id, paused.url, paused.error_reason};
+  if (auto handler = client_ ? client_->GetLoadHandler() : nullptr) {
+    handler->OnLoadError(this, frame.get(), code, NetErrorName(code), paused.url);
+  }
+  // Tasks the handler posted (a LoadString of the error page) run first.
+  CefRefPtr<BrowserImpl> self = this;
+  Engine::Get().Post([self, frame_id, request_id = paused.request_id] {
+    self->FinishFailedRequest(frame_id, request_id);
+  });
+}
+
+void BrowserImpl::FinishFailedRequest(const std::string& frame_id, const std::string& request_id) {
+  const auto failed = failed_requests_.find(frame_id);
+  if (failed == failed_requests_.end() || failed->second.request_id != request_id) return;
+  Send("Fetch.failRequest", devtools::FailRequestParams(request_id, failed->second.reason));
+  failed_requests_.erase(failed);
+}
+
+void BrowserImpl::LoadHtml(const std::string& frame_id, const std::string& html,
+                           const std::string& url) {
+  if (auto failed = failed_requests_.find(frame_id);
+      failed != failed_requests_.end() && failed->second.url == url) {
+    // The failed document itself becomes the page: no second navigation.
+    Send("Fetch.fulfillRequest", devtools::FulfillHtmlParams(failed->second.request_id, html));
+    failed_requests_.erase(failed);
+    return;
+  }
+  pending_html_[frame_id] = {url, html};
+  Send("Page.navigate", devtools::NavigateParams(url, frame_id));
+}
+
+void BrowserImpl::Evaluate(const std::string& frame_id, const std::string& script) {
+  if (frame_id.empty() || frame_id == main_frame_id()) {
+    Send("Runtime.evaluate", {{"expression", script}});
+    return;
+  }
+  // A sub-frame's own context: a world of the engine's in that frame.
+  DevToolsClient* devtools = Engine::Get().devtools();
+  if (!devtools || session_id_.empty()) return;
+  CefRefPtr<BrowserImpl> self = this;
+  devtools->Send("Page.createIsolatedWorld", {{"frameId", frame_id}}, session_id_,
+                 [self, script](const devtools::Message& reply) {
+                   if (!reply.result.contains("executionContextId")) return;
+                   self->Send(
+                       "Runtime.evaluate",
+                       {{"expression", script}, {"contextId", reply.result["executionContextId"]}});
+                 });
+}
+
+void BrowserImpl::OnFrameNavigated(const devtools::Json& params) {
+  const std::optional<devtools::NavigatedFrame> navigated = devtools::ParseFrameNavigated(params);
+  if (!navigated) return;
+  CefRefPtr<FrameImpl> frame = FrameFor(navigated->frame_id, navigated->parent_id);
+  frame->Update(navigated->parent_id, navigated->name, navigated->url);
+  auto load_handler = client_ ? client_->GetLoadHandler() : nullptr;
+  if (load_handler) load_handler->OnLoadStart(this, frame.get());
+  if (!frame->IsMain()) return;
+  has_document_ = true;
+  if (auto display = client_ ? client_->GetDisplayHandler() : nullptr) {
+    display->OnAddressChange(this, frame.get(), navigated->url);
+  }
+  if (!screencast_started_) {
+    // Headless screencast starts only once a document has committed.
+    screencast_started_ = true;
+    Send("Page.startScreencast", devtools::ScreencastParams());
+  }
+  RefreshHistory();
+}
+
+void BrowserImpl::OnFrameDetached(const devtools::Json& params) {
+  const std::string frame_id = params.value("frameId", "");
+  CefRefPtr<FrameImpl> frame;
+  {
+    std::lock_guard lock(lock_);
+    const auto found = frames_.find(frame_id);
+    if (found == frames_.end() || frame_id == main_frame_id_) return;
+    frame = found->second;
+    frames_.erase(found);
+  }
+  frame->Invalidate();
+}
+
+void BrowserImpl::OnLoadingChanged(const devtools::Json& params, bool loading) {
+  if (params.value("frameId", "") != main_frame_id()) return;
+  loading_ = loading;
+  if (auto handler = client_ ? client_->GetLoadHandler() : nullptr) {
+    handler->OnLoadingStateChange(this, loading, can_go_back_, can_go_forward_);
+  }
+}
+
+void BrowserImpl::OnLifecycleEvent(const devtools::Json& params) {
+  if (params.value("name", "") != "load") return;
+  const std::string frame_id = params.value("frameId", "");
+  CefRefPtr<CefFrame> frame = FrameById(frame_id);
+  auto handler = client_ ? client_->GetLoadHandler() : nullptr;
+  if (!frame || !handler) return;
+  const auto status = status_codes_.find(frame_id);
+  handler->OnLoadEnd(this, frame, status == status_codes_.end() ? 200 : status->second);
+}
+
+void BrowserImpl::OnWindowOpen(const devtools::Json& params) {
+  const std::optional<devtools::WindowOpen> open = devtools::ParseWindowOpen(params);
+  auto handler = client_ ? client_->GetLifeSpanHandler() : nullptr;
+  if (!open || !handler) return;
+  CefWindowInfo window_info;
+  CefRefPtr<CefClient> client = client_;
+  CefBrowserSettings settings;
+  bool no_javascript_access = false;
+  // The popup itself is held and closed by the engine whatever the answer:
+  // this engine opens no popup windows.
+  handler->OnBeforePopup(this, GetMainFrame(), open->url, open->window_name,
+                         open->features.empty() ? WOD_NEW_FOREGROUND_TAB : WOD_NEW_POPUP,
+                         open->user_gesture, PopupFeatures(open->features), window_info, client,
+                         settings, &no_javascript_access);
+}
+
+void BrowserImpl::OnBindingCalled(const devtools::Json& params) {
+  const std::optional<devtools::BindingCall> call = devtools::ParseBindingCalled(params);
+  if (!call || call->name != devtools::kTitleBinding) return;
+  if (auto handler = client_ ? client_->GetDisplayHandler() : nullptr) {
+    handler->OnTitleChange(this, call->payload);
+  }
+}
+
+void BrowserImpl::OnConsoleApiCalled(const devtools::Json& params) {
+  auto handler = client_ ? client_->GetDisplayHandler() : nullptr;
+  if (!handler) return;
+  std::string text;
+  for (const auto& argument : params.value("args", devtools::Json::array())) {
+    if (!text.empty()) text += ' ';
+    const auto value = argument.find("value");
+    text += value != argument.end()
+                ? (value->is_string() ? value->get<std::string>() : value->dump())
+                : argument.value("description", "");
+  }
+  handler->OnConsoleMessage(this, text, "", 0);
+}
+
+void BrowserImpl::RefreshHistory() {
+  DevToolsClient* devtools = Engine::Get().devtools();
+  if (!devtools) return;
+  CefRefPtr<BrowserImpl> self = this;
+  devtools->Send("Page.getNavigationHistory", {}, session_id_,
+                 [self](const devtools::Message& reply) {
+                   const int current = reply.result.value("currentIndex", 0);
+                   const auto entries = reply.result.value("entries", devtools::Json::array());
+                   self->can_go_back_ = current > 0;
+                   self->can_go_forward_ = current + 1 < static_cast<int>(entries.size());
+                 });
+}
+
+}  // namespace engine

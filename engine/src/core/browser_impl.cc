@@ -1,0 +1,210 @@
+// BrowserImpl: the CefBrowser/CefBrowserHost surface, the window's events and
+// the browser's life from attach to close.
+#include "core/browser_impl.h"
+
+#include <atomic>
+
+#include "include/cef_life_span_handler.h"
+#include "core/engine.h"
+#include "core/log.h"
+
+namespace engine {
+
+namespace {
+
+int NextBrowserIdentifier() {
+  static std::atomic<int> next{1};
+  return next++;
+}
+
+}  // namespace
+
+BrowserImpl::BrowserImpl(CefRefPtr<CefClient> client, std::string first_url, int width, int height)
+    : identifier_(NextBrowserIdentifier()),
+      client_(std::move(client)),
+      first_url_(std::move(first_url)),
+      width_(width),
+      height_(height) {}
+
+bool BrowserImpl::IsSame(CefRefPtr<CefBrowser> that) {
+  return that && that->GetIdentifier() == identifier_;
+}
+
+CefRefPtr<CefFrame> BrowserImpl::GetFrame(int64 identifier) {
+  std::lock_guard lock(lock_);
+  for (const auto& [id, frame] : frames_) {
+    if (frame->GetIdentifier() == identifier) return frame.get();
+  }
+  return nullptr;
+}
+
+CefRefPtr<CefFrame> BrowserImpl::GetFrame(const CefString& name) {
+  std::lock_guard lock(lock_);
+  for (const auto& [id, frame] : frames_) {
+    if (frame->GetName() == name) return frame.get();
+  }
+  return nullptr;
+}
+
+size_t BrowserImpl::GetFrameCount() {
+  std::lock_guard lock(lock_);
+  return frames_.size();
+}
+
+void BrowserImpl::GetFrameIdentifiers(std::vector<int64>& identifiers) {
+  std::lock_guard lock(lock_);
+  identifiers.clear();
+  for (const auto& [id, frame] : frames_) identifiers.push_back(frame->GetIdentifier());
+}
+
+void BrowserImpl::GetFrameNames(std::vector<CefString>& names) {
+  std::lock_guard lock(lock_);
+  names.clear();
+  for (const auto& [id, frame] : frames_) names.push_back(frame->GetName());
+}
+
+CefRefPtr<CefFrame> BrowserImpl::FrameById(const std::string& devtools_id) {
+  std::lock_guard lock(lock_);
+  const auto found = frames_.find(devtools_id);
+  return found == frames_.end() ? nullptr : found->second.get();
+}
+
+std::string BrowserImpl::main_frame_id() {
+  std::lock_guard lock(lock_);
+  return main_frame_id_;
+}
+
+void BrowserImpl::CloseBrowser(bool force_close) {
+  CefRefPtr<BrowserImpl> self = this;
+  Engine::Get().Post([self, force_close] {
+    if (self->closed_) return;
+    if (!force_close) {
+      auto handler = self->client_ ? self->client_->GetLifeSpanHandler() : nullptr;
+      if (handler && handler->DoClose(self.get())) return;
+    }
+    // The window's destruction closes the browser (OnViewDestroyed).
+    if (HWND window = self->window_; window && IsWindow(window)) {
+      PostMessageW(window, WM_CLOSE, 0, 0);
+    } else {
+      self->CloseNow();
+    }
+  });
+}
+
+void BrowserImpl::SetFocus(bool focus) {
+  PostPageCommand("Emulation.setFocusEmulationEnabled", {{"enabled", focus}});
+}
+
+void BrowserImpl::SetWindowVisibility(bool visible) {
+  if (HWND window = window_) ShowWindowAsync(window, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+CefRefPtr<CefRequestContext> BrowserImpl::GetRequestContext() {
+  return CefRequestContext::GetGlobalContext();
+}
+
+void BrowserImpl::WasResized() {
+  CefRefPtr<BrowserImpl> self = this;
+  Engine::Get().Post([self] { self->SendViewport(); });
+}
+
+void BrowserImpl::OnViewResized(int width, int height) {
+  width_ = width;
+  height_ = height;
+  WasResized();
+}
+
+void BrowserImpl::OnViewInput(const std::string& method, const devtools::Json& params) {
+  PostPageCommand(method, params);
+}
+
+void BrowserImpl::OnViewDestroyed() {
+  window_ = nullptr;
+  CefRefPtr<BrowserImpl> self = this;
+  Engine::Get().Post([self] { self->CloseNow(); });
+}
+
+void BrowserImpl::PostNavigate(const std::string& frame_id, const std::string& url) {
+  PostPageCommand("Page.navigate", devtools::NavigateParams(url, frame_id));
+}
+
+void BrowserImpl::PostLoadHtml(const std::string& frame_id, const std::string& html,
+                               const std::string& url) {
+  CefRefPtr<BrowserImpl> self = this;
+  Engine::Get().Post([self, frame_id, html, url] { self->LoadHtml(frame_id, html, url); });
+}
+
+void BrowserImpl::PostEvaluate(const std::string& frame_id, const std::string& script) {
+  CefRefPtr<BrowserImpl> self = this;
+  Engine::Get().Post([self, frame_id, script] { self->Evaluate(frame_id, script); });
+}
+
+void BrowserImpl::PostPageCommand(const std::string& method, const devtools::Json& params) {
+  CefRefPtr<BrowserImpl> self = this;
+  Engine::Get().Post([self, method, params] { self->Send(method, params); });
+}
+
+void BrowserImpl::Send(const std::string& method, const devtools::Json& params) {
+  DevToolsClient* devtools = Engine::Get().devtools();
+  if (devtools && !session_id_.empty() && !closed_) devtools->Send(method, params, session_id_);
+}
+
+void BrowserImpl::SendViewport() {
+  Send("Emulation.setDeviceMetricsOverride", devtools::DeviceMetricsParams(width_, height_));
+}
+
+void BrowserImpl::Attach(const std::string& session_id) {
+  session_id_ = session_id;
+  {
+    std::lock_guard lock(lock_);
+    main_frame_id_ = target_id_;
+    frames_[target_id_] = new FrameImpl(this, target_id_, true);
+  }
+  decoder_ = std::make_shared<FrameDecoder>(surface_);
+  Engine::Get().devtools()->SetFrameSink(
+      session_id, [decoder = decoder_](std::string jpeg) { decoder->Submit(std::move(jpeg)); });
+  Send("Page.enable", {});
+  Send("Page.setLifecycleEventsEnabled", {{"enabled", true}});
+  Send("Runtime.enable", {});
+  Send("Fetch.enable", devtools::DocumentFetchPatterns());
+  Send("Runtime.addBinding", {{"name", devtools::kTitleBinding}});
+  Send("Page.addScriptToEvaluateOnNewDocument", {{"source", devtools::TitleObserverScript()}});
+  SendViewport();
+  // Headless pages are never focused unless told so; the player's page is.
+  Send("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
+  CefRefPtr<BrowserImpl> self = this;
+  Engine::Get().devtools()->Send("Runtime.runIfWaitingForDebugger", {}, session_id,
+                                 [self](const devtools::Message&) { self->OnCreated(); });
+}
+
+void BrowserImpl::OnCreated() {
+  if (closed_) return;
+  created_ = true;
+  if (auto handler = client_ ? client_->GetLifeSpanHandler() : nullptr)
+    handler->OnAfterCreated(this);
+  if (!first_url_.empty()) Send("Page.navigate", devtools::NavigateParams(first_url_, ""));
+}
+
+void BrowserImpl::CloseNow() {
+  if (closed_) return;
+  closed_ = true;
+  CefRefPtr<BrowserImpl> keep_alive = this;
+  if (DevToolsClient* devtools = Engine::Get().devtools(); devtools && !session_id_.empty()) {
+    devtools->RemoveFrameSink(session_id_);
+    devtools->Send("Target.closeTarget", {{"targetId", target_id_}}, "");
+  }
+  decoder_.reset();
+  Engine::Get().Forget(this);
+  if (created_) {
+    if (auto handler = client_ ? client_->GetLifeSpanHandler() : nullptr)
+      handler->OnBeforeClose(this);
+  }
+  std::map<std::string, CefRefPtr<FrameImpl>> frames;
+  {
+    std::lock_guard lock(lock_);
+    frames.swap(frames_);
+  }
+  for (auto& [id, frame] : frames) frame->Invalidate();
+}
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+// The engine's browser: CefBrowser and CefBrowserHost in one object, driving
+// one DevTools page target, and the ViewEvents of its child window.
+//
+// Threads: the CefBrowser/CefBrowserHost methods may be called on any thread
+// and never wait for the engine's UI thread; the Post* methods hand work to
+// it. Everything under "UI thread" runs there, and so does every handler
+// callback this object makes. The frame registry is shared, under `lock_`.
+#ifndef VELMORA_ENGINE_CORE_BROWSER_IMPL_H_
+#define VELMORA_ENGINE_CORE_BROWSER_IMPL_H_
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "include/cef_browser.h"
+#include "include/cef_client.h"
+#include "core/frame_impl.h"
+#include "devtools/protocol.h"
+#include "view/browser_window.h"
+#include "view/frame_decoder.h"
+#include "view/view_surface.h"
+
+namespace engine {
+
+class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents {
+ public:
+  BrowserImpl(CefRefPtr<CefClient> client, std::string first_url, int width, int height);
+
+  // CefBrowser.
+  CefRefPtr<CefBrowserHost> GetHost() override { return this; }
+  bool CanGoBack() override { return can_go_back_; }
+  void GoBack() override { PostEvaluate(main_frame_id(), "history.back()"); }
+  bool CanGoForward() override { return can_go_forward_; }
+  void GoForward() override { PostEvaluate(main_frame_id(), "history.forward()"); }
+  bool IsLoading() override { return loading_; }
+  void Reload() override { PostPageCommand("Page.reload", {}); }
+  void ReloadIgnoreCache() override { PostPageCommand("Page.reload", {{"ignoreCache", true}}); }
+  void StopLoad() override { PostPageCommand("Page.stopLoading", {}); }
+  int GetIdentifier() override { return identifier_; }
+  bool IsSame(CefRefPtr<CefBrowser> that) override;
+  bool IsPopup() override { return false; }
+  bool HasDocument() override { return has_document_; }
+  CefRefPtr<CefFrame> GetMainFrame() override { return FrameById(main_frame_id()); }
+  CefRefPtr<CefFrame> GetFocusedFrame() override { return GetMainFrame(); }
+  CefRefPtr<CefFrame> GetFrame(int64 identifier) override;
+  CefRefPtr<CefFrame> GetFrame(const CefString& name) override;
+  size_t GetFrameCount() override;
+  void GetFrameIdentifiers(std::vector<int64>& identifiers) override;
+  void GetFrameNames(std::vector<CefString>& names) override;
+  bool SendProcessMessage(CefProcessId, CefRefPtr<CefProcessMessage>) override { return false; }
+
+  // CefBrowserHost.
+  CefRefPtr<CefBrowser> GetBrowser() override { return this; }
+  void CloseBrowser(bool force_close) override;
+  void SetFocus(bool focus) override;
+  void SetWindowVisibility(bool visible) override;
+  CefWindowHandle GetWindowHandle() override { return window_; }
+  CefWindowHandle GetOpenerWindowHandle() override { return nullptr; }
+  CefRefPtr<CefClient> GetClient() override { return client_; }
+  CefRefPtr<CefRequestContext> GetRequestContext() override;
+  double GetZoomLevel() override { return 0.0; }
+  void SetZoomLevel(double) override {}
+  void WasResized() override;
+  void WasHidden(bool) override {}
+  void NotifyMoveOrResizeStarted() override {}
+
+  // ViewEvents, on the window's thread.
+  void OnViewResized(int width, int height) override;
+  void OnViewInput(const std::string& method, const devtools::Json& params) override;
+  void OnViewDestroyed() override;
+
+  // Any thread.
+  void SetWindow(HWND window) { window_ = window; }
+  [[nodiscard]] const std::shared_ptr<ViewSurface>& surface() const { return surface_; }
+  CefRefPtr<CefFrame> FrameById(const std::string& devtools_id);
+  void PostNavigate(const std::string& frame_id, const std::string& url);
+  void PostLoadHtml(const std::string& frame_id, const std::string& html, const std::string& url);
+  void PostEvaluate(const std::string& frame_id, const std::string& script);
+
+  // UI thread.
+  [[nodiscard]] const std::string& target_id() const { return target_id_; }
+  [[nodiscard]] bool closed() const { return closed_; }
+  void SetTarget(const std::string& target_id) { target_id_ = target_id; }
+  void Attach(const std::string& session_id);
+  void OnEvent(const devtools::Message& message);
+  // Closes the target and says goodbye to the client (OnBeforeClose).
+  void CloseNow();
+
+ private:
+  // A failed document response held while OnLoadError runs, so that a
+  // LoadString for the failed address can answer it directly.
+  struct FailedRequest {
+    std::string request_id;
+    std::string url;
+    std::string reason;
+  };
+  struct PendingHtml {
+    std::string url;
+    std::string html;
+  };
+
+  std::string main_frame_id();
+  void PostPageCommand(const std::string& method, const devtools::Json& params);
+  void Send(const std::string& method, const devtools::Json& params);
+  void OnCreated();
+  void SendViewport();
+
+  // browser_events.cc, UI thread.
+  void OnRequestPaused(const devtools::Json& params);
+  void OnDocumentRequest(const devtools::PausedRequest& paused, CefRefPtr<FrameImpl> frame);
+  void OnDocumentResponse(const devtools::PausedRequest& paused, CefRefPtr<FrameImpl> frame);
+  void FinishFailedRequest(const std::string& frame_id, const std::string& request_id);
+  void LoadHtml(const std::string& frame_id, const std::string& html, const std::string& url);
+  void OnFrameNavigated(const devtools::Json& params);
+  void OnFrameDetached(const devtools::Json& params);
+  void OnLoadingChanged(const devtools::Json& params, bool loading);
+  void OnLifecycleEvent(const devtools::Json& params);
+  void OnWindowOpen(const devtools::Json& params);
+  void OnBindingCalled(const devtools::Json& params);
+  void OnConsoleApiCalled(const devtools::Json& params);
+  void RefreshHistory();
+  CefRefPtr<FrameImpl> FrameFor(const std::string& devtools_id, const std::string& parent_id = {});
+  void Evaluate(const std::string& frame_id, const std::string& script);
+
+  const int identifier_;
+  const CefRefPtr<CefClient> client_;
+  const std::string first_url_;
+  const std::shared_ptr<ViewSurface> surface_ = std::make_shared<ViewSurface>();
+  std::atomic<HWND> window_{nullptr};
+  std::atomic<int> width_;
+  std::atomic<int> height_;
+  std::atomic<bool> can_go_back_{false};
+  std::atomic<bool> can_go_forward_{false};
+  std::atomic<bool> loading_{false};
+  std::atomic<bool> has_document_{false};
+
+  std::mutex lock_;  // guards frames_ and main_frame_id_
+  std::map<std::string, CefRefPtr<FrameImpl>> frames_;
+  std::string main_frame_id_;
+
+  // UI thread.
+  std::string target_id_;
+  std::string session_id_;
+  bool created_ = false;
+  bool closed_ = false;
+  bool screencast_started_ = false;
+  std::shared_ptr<FrameDecoder> decoder_;
+  std::map<std::string, FailedRequest> failed_requests_;  // by frame
+  std::map<std::string, PendingHtml> pending_html_;       // by frame
+  std::map<std::string, int> status_codes_;               // by frame
+
+  IMPLEMENT_REFCOUNTING(BrowserImpl);
+};
+
+}  // namespace engine
+
+#endif  // VELMORA_ENGINE_CORE_BROWSER_IMPL_H_

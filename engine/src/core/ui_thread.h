@@ -1,0 +1,59 @@
+// The engine's UI thread: runs posted tasks in order, and delayed tasks when
+// their time comes. Every handler callback runs here. Post from any thread.
+#ifndef VELMORA_ENGINE_CORE_UI_THREAD_H_
+#define VELMORA_ENGINE_CORE_UI_THREAD_H_
+
+#include <windows.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+
+#include "launch/win_handle.h"
+
+namespace engine {
+
+class UiThread {
+ public:
+  using Task = std::function<void()>;
+
+  UiThread() = default;
+  ~UiThread();
+  UiThread(const UiThread&) = delete;
+  UiThread& operator=(const UiThread&) = delete;
+
+  [[nodiscard]] bool Start();
+  // Asks the thread to finish the task it runs and stop; true once it has
+  // stopped within `timeout_ms`. While waiting, the calling thread keeps
+  // serving messages sent to its windows, so a task that sends one to the
+  // caller cannot deadlock the stop.
+  bool Stop(DWORD timeout_ms);
+
+  // False once the thread is stopping; the task is then dropped.
+  bool Post(Task task);
+  bool PostDelayed(Task task, unsigned delay_ms);
+  [[nodiscard]] bool IsCurrent() const { return GetCurrentThreadId() == thread_id_; }
+
+ private:
+  static DWORD WINAPI Main(void* self);
+  void Run();
+
+  UniqueHandle thread_;
+  DWORD thread_id_ = 0;
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::deque<Task> tasks_;
+  std::multimap<std::chrono::steady_clock::time_point, Task> delayed_;
+  bool stopping_ = false;
+};
+
+// Waits for `handle` up to `timeout_ms` while serving sent messages; true
+// when it was signalled.
+bool WaitServingSentMessages(HANDLE handle, DWORD timeout_ms);
+
+}  // namespace engine
+
+#endif  // VELMORA_ENGINE_CORE_UI_THREAD_H_

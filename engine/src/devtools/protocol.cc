@@ -1,0 +1,183 @@
+#include "devtools/protocol.h"
+
+#include "devtools/base64.h"
+
+namespace engine::devtools {
+
+namespace {
+
+std::string StringAt(const Json& object, const char* key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+std::optional<Message> ParseMessage(const std::string& text) {
+  const Json parsed = Json::parse(text, nullptr, false);
+  if (!parsed.is_object()) return std::nullopt;
+  Message message;
+  message.session_id = StringAt(parsed, "sessionId");
+  if (const auto id = parsed.find("id"); id != parsed.end() && id->is_number_integer()) {
+    message.id = id->get<int>();
+    if (const auto result = parsed.find("result"); result != parsed.end()) message.result = *result;
+    if (const auto error = parsed.find("error"); error != parsed.end()) {
+      message.error = error->is_object() ? StringAt(*error, "message") : error->dump();
+      if (message.error.empty()) message.error = "error";
+    }
+    return message;
+  }
+  message.method = StringAt(parsed, "method");
+  if (message.method.empty()) return std::nullopt;
+  if (const auto params = parsed.find("params"); params != parsed.end() && params->is_object()) {
+    message.params = *params;
+  } else {
+    message.params = Json::object();
+  }
+  return message;
+}
+
+std::string BuildCommand(int id, const std::string& method, const Json& params,
+                         const std::string& session_id) {
+  Json command = {
+      {"id", id}, {"method", method}, {"params", params.is_null() ? Json::object() : params}};
+  if (!session_id.empty()) command["sessionId"] = session_id;
+  return command.dump();
+}
+
+std::optional<AttachedTarget> ParseAttachedToTarget(const Json& params) {
+  const auto info = params.find("targetInfo");
+  if (info == params.end() || !info->is_object()) return std::nullopt;
+  AttachedTarget target{StringAt(params, "sessionId"), StringAt(*info, "targetId"),
+                        StringAt(*info, "type"), StringAt(*info, "openerId"),
+                        params.value("waitingForDebugger", false)};
+  if (target.session_id.empty() || target.target_id.empty()) return std::nullopt;
+  return target;
+}
+
+std::optional<PausedRequest> ParseRequestPaused(const Json& params) {
+  const auto request = params.find("request");
+  if (request == params.end() || !request->is_object()) return std::nullopt;
+  PausedRequest paused;
+  paused.request_id = StringAt(params, "requestId");
+  paused.frame_id = StringAt(params, "frameId");
+  paused.url = StringAt(*request, "url");
+  if (const std::string fragment = StringAt(*request, "urlFragment"); !fragment.empty()) {
+    paused.url += fragment;
+  }
+  paused.method = StringAt(*request, "method");
+  paused.resource_type = StringAt(params, "resourceType");
+  paused.is_redirect = params.contains("redirectedRequestId");
+  paused.error_reason = StringAt(params, "responseErrorReason");
+  if (const auto status = params.find("responseStatusCode");
+      status != params.end() && status->is_number_integer()) {
+    paused.status_code = status->get<int>();
+  }
+  paused.at_response = !paused.error_reason.empty() || params.contains("responseStatusCode");
+  if (paused.request_id.empty()) return std::nullopt;
+  return paused;
+}
+
+std::optional<NavigatedFrame> ParseFrameNavigated(const Json& params) {
+  const auto frame = params.find("frame");
+  if (frame == params.end() || !frame->is_object()) return std::nullopt;
+  NavigatedFrame navigated{StringAt(*frame, "id"), StringAt(*frame, "parentId"),
+                           StringAt(*frame, "name"), StringAt(*frame, "url")};
+  navigated.url += StringAt(*frame, "urlFragment");
+  if (navigated.frame_id.empty()) return std::nullopt;
+  return navigated;
+}
+
+std::optional<WindowOpen> ParseWindowOpen(const Json& params) {
+  if (!params.contains("url")) return std::nullopt;
+  WindowOpen open{StringAt(params, "url"),
+                  StringAt(params, "windowName"),
+                  {},
+                  params.value("userGesture", false)};
+  if (const auto features = params.find("windowFeatures");
+      features != params.end() && features->is_array()) {
+    for (const auto& feature : *features) {
+      if (feature.is_string()) open.features.push_back(feature.get<std::string>());
+    }
+  }
+  return open;
+}
+
+std::optional<ScreencastFrame> ParseScreencastFrame(const Json& params) {
+  const auto ack = params.find("sessionId");
+  if (ack == params.end() || !ack->is_number_integer()) return std::nullopt;
+  ScreencastFrame frame{ack->get<int>(), StringAt(params, "data")};
+  if (frame.jpeg_base64.empty()) return std::nullopt;
+  return frame;
+}
+
+std::optional<BindingCall> ParseBindingCalled(const Json& params) {
+  BindingCall call{StringAt(params, "name"), StringAt(params, "payload")};
+  if (call.name.empty()) return std::nullopt;
+  return call;
+}
+
+Json AutoAttachParams() {
+  return {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}};
+}
+
+Json CreateTargetParams() { return {{"url", "about:blank"}}; }
+
+Json DocumentFetchPatterns() {
+  return {{"patterns",
+           {{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Request"}},
+            {{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Response"}}}}};
+}
+
+Json DeviceMetricsParams(int width, int height) {
+  return {{"width", std::max(width, 1)},
+          {"height", std::max(height, 1)},
+          {"deviceScaleFactor", 1},
+          {"mobile", false}};
+}
+
+Json ScreencastParams() {
+  // Frames at the viewport's own size: the limits only guard against a
+  // viewport larger than any screen.
+  return {{"format", "jpeg"},
+          {"quality", 85},
+          {"maxWidth", 8192},
+          {"maxHeight", 8192},
+          {"everyNthFrame", 1}};
+}
+
+Json NavigateParams(const std::string& url, const std::string& frame_id) {
+  Json params = {{"url", url}};
+  if (!frame_id.empty()) params["frameId"] = frame_id;
+  return params;
+}
+
+Json FulfillHtmlParams(const std::string& request_id, const std::string& html_utf8) {
+  return {{"requestId", request_id},
+          {"responseCode", 200},
+          {"responseHeaders", {{{"name", "Content-Type"}, {"value", "text/html; charset=utf-8"}}}},
+          {"body", Base64Encode(html_utf8)}};
+}
+
+Json FailRequestParams(const std::string& request_id, const std::string& reason) {
+  return {{"requestId", request_id}, {"errorReason", reason}};
+}
+
+std::string TitleObserverScript() {
+  return std::string(R"JS((() => {
+  if (window.top !== window) return;
+  let reported = '';
+  const report = () => {
+    const title = document.title;
+    if (title && title !== reported) {
+      reported = title;
+      window.)JS") +
+         kTitleBinding + R"JS((title);
+    }
+  };
+  new MutationObserver(report).observe(document, {subtree: true, childList: true, characterData: true});
+  document.addEventListener('DOMContentLoaded', report);
+})();)JS";
+}
+
+}  // namespace engine::devtools

@@ -1,0 +1,108 @@
+// The DevTools messages the engine sends and reads, as plain data: a command
+// becomes JSON text, JSON text becomes a message and then an event record.
+// Pure functions; nothing here touches a socket or a thread.
+#ifndef VELMORA_ENGINE_DEVTOOLS_PROTOCOL_H_
+#define VELMORA_ENGINE_DEVTOOLS_PROTOCOL_H_
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::devtools {
+
+using Json = nlohmann::json;
+
+// One message from the browser: a reply (id set) or an event (method set).
+struct Message {
+  std::optional<int> id;
+  std::string method;
+  std::string session_id;
+  Json params;        // of an event
+  Json result;        // of a reply
+  std::string error;  // of a failed reply
+};
+
+// Null for text that is not a JSON object, or an object that is neither a
+// reply nor an event.
+std::optional<Message> ParseMessage(const std::string& text);
+
+std::string BuildCommand(int id, const std::string& method, const Json& params,
+                         const std::string& session_id);
+
+// Target.attachedToTarget.
+struct AttachedTarget {
+  std::string session_id;
+  std::string target_id;
+  std::string type;
+  std::string opener_id;
+  bool waiting_for_debugger = false;
+};
+std::optional<AttachedTarget> ParseAttachedToTarget(const Json& params);
+
+// Fetch.requestPaused, for a document. A response-stage pause carries a
+// status code or an error reason.
+struct PausedRequest {
+  std::string request_id;
+  std::string frame_id;
+  std::string url;
+  std::string method;
+  std::string resource_type;
+  bool is_redirect = false;
+  bool at_response = false;
+  std::string error_reason;  // at_response only; empty when the response arrived
+  int status_code = 0;
+};
+std::optional<PausedRequest> ParseRequestPaused(const Json& params);
+
+// Page.frameNavigated.
+struct NavigatedFrame {
+  std::string frame_id;
+  std::string parent_id;
+  std::string name;
+  std::string url;
+};
+std::optional<NavigatedFrame> ParseFrameNavigated(const Json& params);
+
+// Page.windowOpen.
+struct WindowOpen {
+  std::string url;
+  std::string window_name;
+  std::vector<std::string> features;
+  bool user_gesture = false;
+};
+std::optional<WindowOpen> ParseWindowOpen(const Json& params);
+
+// Page.screencastFrame, with the JPEG still in base64.
+struct ScreencastFrame {
+  int ack_id = 0;
+  std::string jpeg_base64;
+};
+std::optional<ScreencastFrame> ParseScreencastFrame(const Json& params);
+
+// Runtime.bindingCalled.
+struct BindingCall {
+  std::string name;
+  std::string payload;
+};
+std::optional<BindingCall> ParseBindingCalled(const Json& params);
+
+// Command parameters.
+Json AutoAttachParams();
+Json CreateTargetParams();
+Json DocumentFetchPatterns();
+Json DeviceMetricsParams(int width, int height);
+Json ScreencastParams();
+Json NavigateParams(const std::string& url, const std::string& frame_id);
+Json FulfillHtmlParams(const std::string& request_id, const std::string& html_utf8);
+Json FailRequestParams(const std::string& request_id, const std::string& reason);
+
+// The name the page reports its title through, and the script that does it
+// in every new document of the main frame.
+inline constexpr char kTitleBinding[] = "__velmoraTitle";
+std::string TitleObserverScript();
+
+}  // namespace engine::devtools
+
+#endif  // VELMORA_ENGINE_DEVTOOLS_PROTOCOL_H_

@@ -1,0 +1,29 @@
+// The command line the browser is started with. Pure.
+#ifndef VELMORA_ENGINE_LAUNCH_BROWSER_SWITCHES_H_
+#define VELMORA_ENGINE_LAUNCH_BROWSER_SWITCHES_H_
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct BrowserLaunchOptions {
+  std::wstring user_data_dir;  // as the browser sees it (a host path under Wine)
+  std::wstring locale;         // empty: the browser's own
+  std::wstring user_agent;
+  bool ignore_certificate_errors = false;
+  bool run_as_root = false;
+  // The program's switches (OnBeforeCommandLineProcessing) and the extra
+  // ones of VELMORA_BROWSER_ARGS, as "--name[=value]" words.
+  std::vector<std::wstring> program_switches;
+  std::vector<std::wstring> extra_switches;
+};
+
+// Headless with a DevTools port of the browser's choosing, quiet on a machine
+// without network, then the program's and the extra switches. The sandbox is
+// turned off only for a browser that runs as root, where it cannot start.
+std::vector<std::wstring> BrowserSwitches(const BrowserLaunchOptions& options);
+
+}  // namespace engine
+
+#endif  // VELMORA_ENGINE_LAUNCH_BROWSER_SWITCHES_H_

@@ -1,0 +1,118 @@
+#include "view/browser_window.h"
+
+#include "view/input_translation.h"
+
+namespace engine {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"VelmoraBrowserWindow";
+
+struct WindowState {
+  std::shared_ptr<ViewSurface> surface;
+  CefRefPtr<ViewEvents> events;
+  bool* attached;  // set once the window has taken the state over
+};
+
+Modifiers CurrentModifiers() {
+  return {GetKeyState(VK_MENU) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0};
+}
+
+void Paint(HWND hwnd, WindowState& state) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd, &paint);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  state.surface->Paint(dc, client);
+  EndPaint(hwnd, &paint);
+}
+
+bool ForwardInput(HWND hwnd, WindowState& state, UINT message, WPARAM wparam, LPARAM lparam) {
+  const Modifiers modifiers = CurrentModifiers();
+  std::optional<InputCommand> command = TranslateMouse(message, wparam, lparam, modifiers);
+  if (command) {
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
+      // Typing goes to the page that was clicked.
+      SetFocus(hwnd);
+      SetCapture(hwnd);
+    } else if (message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP) {
+      ReleaseCapture();
+    }
+  } else {
+    command = TranslateKey(message, wparam, lparam, modifiers);
+  }
+  if (!command) return false;
+  state.events->OnViewInput(command->method, command->params);
+  return true;
+}
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* state = reinterpret_cast<WindowState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (message == WM_NCCREATE) {
+    state = static_cast<WindowState*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
+    *state->attached = true;
+    state->surface->AttachWindow(hwnd);
+  }
+  if (!state) return DefWindowProcW(hwnd, message, wparam, lparam);
+  switch (message) {
+    case WM_PAINT:
+      Paint(hwnd, *state);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // painting covers every pixel
+    case WM_SIZE:
+      state->events->OnViewResized(LOWORD(lparam), HIWORD(lparam));
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
+    case WM_MOUSEACTIVATE:
+      return MA_ACTIVATE;
+    case WM_DESTROY:
+      state->surface->AttachWindow(nullptr);
+      state->events->OnViewDestroyed();
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      delete state;
+      return DefWindowProcW(hwnd, message, wparam, lparam);
+    default:
+      if (ForwardInput(hwnd, *state, message, wparam, lparam)) return 0;
+      return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+}
+
+bool RegisterWindowClass() {
+  static const bool registered = [] {
+    WNDCLASSEXW window_class = {};
+    window_class.cbSize = sizeof(window_class);
+    window_class.style = CS_DBLCLKS;
+    window_class.lpfnWndProc = WindowProc;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.lpszClassName = kClassName;
+    return RegisterClassExW(&window_class) != 0;
+  }();
+  return registered;
+}
+
+}  // namespace
+
+HWND CreateBrowserWindow(const CefWindowInfo& info, std::shared_ptr<ViewSurface> surface,
+                         CefRefPtr<ViewEvents> events) {
+  if (!RegisterWindowClass()) return nullptr;
+  // The window owns its state from WM_NCCREATE on and frees it in
+  // WM_NCDESTROY, also when creation fails part way.
+  bool attached = false;
+  auto* state = new WindowState{std::move(surface), std::move(events), &attached};
+  const std::wstring name = info.window_name.str
+                                ? std::wstring(info.window_name.str, info.window_name.length)
+                                : std::wstring();
+  HWND hwnd = CreateWindowExW(info.ex_style, kClassName, name.c_str(), info.style, info.x, info.y,
+                              info.width, info.height, info.parent_window, info.menu,
+                              GetModuleHandleW(nullptr), state);
+  if (!attached) delete state;
+  return hwnd;
+}
+
+}  // namespace engine

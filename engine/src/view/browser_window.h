@@ -1,0 +1,34 @@
+// The browser's own child window: paints its ViewSurface, reports its size,
+// and turns mouse and keyboard messages into input for the page. It lives on
+// the thread that created it (the program's main thread); its messages never
+// wait for the engine's UI thread.
+#ifndef VELMORA_ENGINE_VIEW_BROWSER_WINDOW_H_
+#define VELMORA_ENGINE_VIEW_BROWSER_WINDOW_H_
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "include/cef_base.h"
+#include "devtools/protocol.h"
+#include "view/view_surface.h"
+
+namespace engine {
+
+// What the window tells its browser; called on the window's thread.
+class ViewEvents : public virtual CefBase {
+ public:
+  virtual void OnViewResized(int width, int height) = 0;
+  virtual void OnViewInput(const std::string& method, const devtools::Json& params) = 0;
+  virtual void OnViewDestroyed() = 0;
+};
+
+// Creates the window as `info` says; it holds `events` until it is
+// destroyed. Null when the window cannot be made.
+HWND CreateBrowserWindow(const CefWindowInfo& info, std::shared_ptr<ViewSurface> surface,
+                         CefRefPtr<ViewEvents> events);
+
+}  // namespace engine
+
+#endif  // VELMORA_ENGINE_VIEW_BROWSER_WINDOW_H_

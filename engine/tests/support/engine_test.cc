@@ -1,0 +1,129 @@
+#include "support/engine_test.h"
+
+#include "include/cef_app.h"
+#include "include/cef_browser.h"
+
+namespace {
+
+constexpr char kBlock[] = "style='position:absolute;left:0;width:200px;height:100px;display:block'";
+
+std::string Page(const std::string& title, const std::string& body) {
+  return "<html><head><title>" + title + "</title></head><body style='margin:0'>" + body +
+         "</body></html>";
+}
+
+LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+HWND CreateHostWindow() {
+  WNDCLASSW window_class = {};
+  window_class.lpfnWndProc = HostProc;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = L"EngineTestHost";
+  RegisterClassW(&window_class);
+  return CreateWindowExW(0, L"EngineTestHost", L"engine test",
+                         WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 800, 600,
+                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+}  // namespace
+
+std::map<std::string, TestResponse> EngineTest::Pages() {
+  return {
+      {"/plain",
+       {200, Page("plain", "<div style='position:absolute;inset:0;background:#00ff00'></div>")}},
+      {"/second", {200, Page("second", "second")}},
+      {"/blocked", {200, Page("blocked", "blocked")}},
+      {"/frames", {200, Page("frames", "<iframe name='inner' src='/redirect1'></iframe>")}},
+      {"/redirect1", {302, "", "/redirect2"}},
+      {"/redirect2", {302, "", "/leaf"}},
+      {"/leaf", {200, Page("leaf", "leaf")}},
+      {"/popups",
+       {200, Page("popups", std::string("<a href='/popup-link' target='_blank' ") + kBlock +
+                                ";top:0'>link</a><div onclick=\"window.open('/popup-script')\" " +
+                                kBlock + ";top:100px'>script</div>")}},
+      {"/popup-link", {200, Page("popup", "popup")}},
+      {"/popup-script", {200, Page("popup", "popup")}},
+      {"/titles",
+       {200, Page("first", "<script>setTimeout(() => document.title = 'second', 200)</script>")}},
+      {"/input",
+       {200, Page("input",
+                  "<input id='field' style='position:absolute;left:0;top:0;width:300px;"
+                  "height:60px' oninput=\"document.title = 'typed:' + this.value\" "
+                  "onclick=\"document.title = 'clicked'\">")}},
+      {"/size",
+       {200, Page("size",
+                  "<script>const report = () => document.title = 'size:' + "
+                  "innerWidth + 'x' + innerHeight; addEventListener('resize', "
+                  "report); report();</script>")}},
+  };
+}
+
+void EngineTest::SetUp() {
+  server_ = std::make_unique<TestHttpServer>(Pages());
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  user_data_dir_ =
+      std::wstring(temp) + L"velmora-engine-test-" + std::to_wstring(GetCurrentProcessId());
+  host_ = CreateHostWindow();
+}
+
+void EngineTest::TearDown() {
+  StopEngine();
+  if (host_) DestroyWindow(host_);
+}
+
+bool EngineTest::StartEngine() {
+  CefSettings settings;
+  settings.multi_threaded_message_loop = 1;
+  CefString(&settings.cache_path) = user_data_dir_;
+  CefString(&settings.locale) = "zh-CN";
+  engine_started_ = true;
+  return CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings, nullptr, nullptr);
+}
+
+void EngineTest::StopEngine() {
+  if (!engine_started_) return;
+  engine_started_ = false;
+  CefShutdown();
+}
+
+bool EngineTest::CreateBrowser(const std::string& url, RECT rect) {
+  CefWindowInfo info;
+  info.SetAsChild(host_, rect);
+  CefBrowserSettings settings;
+  return CefBrowserHost::CreateBrowser(info, client_.get(), url, settings, nullptr);
+}
+
+bool EngineTest::PumpUntil(const std::function<bool()>& done, unsigned timeout_ms) {
+  const ULONGLONG deadline = GetTickCount64() + timeout_ms;
+  while (!done()) {
+    if (GetTickCount64() > deadline) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  return true;
+}
+
+void EngineTest::Pump(unsigned ms) {
+  PumpUntil([] { return false; }, ms);
+}
+
+HWND EngineTest::BrowserWindow() {
+  return FindWindowExW(host_, nullptr, L"VelmoraBrowserWindow", nullptr);
+}
+
+void EngineTest::Click(int x, int y) {
+  const LPARAM at = MAKELPARAM(x, y);
+  SendMessageW(BrowserWindow(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(BrowserWindow(), WM_LBUTTONUP, 0, at);
+}
+
+void EngineTest::Type(const std::wstring& text) {
+  for (wchar_t c : text) SendMessageW(BrowserWindow(), WM_CHAR, c, 1);
+}

@@ -1,0 +1,48 @@
+// The engine tests' fixture: a local HTTP server, the engine started on the
+// real browser, a top-level window for the browsers, and a message pump that
+// waits for what the engine reports.
+#ifndef VELMORA_ENGINE_TESTS_SUPPORT_ENGINE_TEST_H_
+#define VELMORA_ENGINE_TESTS_SUPPORT_ENGINE_TEST_H_
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "support/recording_client.h"
+#include "support/test_http_server.h"
+
+class EngineTest : public ::testing::Test {
+ protected:
+  // The pages every engine test can load.
+  static std::map<std::string, TestResponse> Pages();
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the engine; false when CefInitialize says so.
+  bool StartEngine();
+  // Creates a browser in the host window at `rect`; returns CreateBrowser's answer.
+  bool CreateBrowser(const std::string& url, RECT rect = {10, 20, 410, 320});
+  // Runs the main thread's messages until `done` or `timeout_ms`.
+  bool PumpUntil(const std::function<bool()>& done, unsigned timeout_ms = 15000);
+  void Pump(unsigned ms);
+  void StopEngine();
+
+  HWND BrowserWindow();
+  // A click at (x, y) in the browser window's client area, as the mouse
+  // would bring it.
+  void Click(int x, int y);
+  void Type(const std::wstring& text);
+
+  std::unique_ptr<TestHttpServer> server_;
+  CefRefPtr<RecordingClient> client_ = new RecordingClient();
+  HWND host_ = nullptr;
+  std::wstring user_data_dir_;
+  bool engine_started_ = false;
+};
+
+#endif  // VELMORA_ENGINE_TESTS_SUPPORT_ENGINE_TEST_H_
