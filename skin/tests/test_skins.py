@@ -42,16 +42,44 @@ def controls_by_name(root):
     return named
 
 
-def window_filling_controls(root):
-    control = next(child for child in root if child.tag != "Font")
-    while True:
-        yield control
-        children = list(control)
-        if len(children) != 1 or any(
-            key in children[0].attrib for key in ("width", "height", "padding")
-        ):
-            return
-        control = children[0]
+def rect_attribute(element, name):
+    text = element.attrib.get(name)
+    return tuple(int(v) for v in text.split(",")) if text else (0, 0, 0, 0)
+
+
+def sized_controls(root):
+    """(control, (width, height)) for each control whose size the skin fixes at its first size.
+
+    A control has its own width and height where it gives them; across its layout's axis it
+    fills the layout, and along it an only child fills it too. Lengths shared by several
+    stretching children are left alone.
+    """
+    width, height = (int(v) for v in root.attrib["size"].split(","))
+    body = next(child for child in root if child.tag != "Font")
+    pending = [(body, (width, height))]
+    while pending:
+        control, size = pending.pop()
+        yield control, size
+        axis = {"HorizontalLayout": 0, "VerticalLayout": 1}.get(control.tag)
+        if axis is None:
+            continue
+        inset = rect_attribute(control, "inset")
+        inner = (size[0] - inset[0] - inset[2], size[1] - inset[1] - inset[3])
+        children = [c for c in control if c.attrib.get("visible") != "false"]
+        for child in control:
+            pad = rect_attribute(child, "padding")
+            fill = (inner[0] - pad[0] - pad[2], inner[1] - pad[1] - pad[3])
+            own = (int(child.attrib.get("width", 0)), int(child.attrib.get("height", 0)))
+            lengths = []
+            for a in (0, 1):
+                if own[a]:
+                    lengths.append(own[a])
+                elif a != axis or children == [child]:
+                    lengths.append(fill[a])
+                else:
+                    lengths.append(None)
+            if None not in lengths:
+                pending.append((child, tuple(lengths)))
 
 
 def png_size(path):
@@ -99,18 +127,32 @@ class SkinTest(unittest.TestCase):
                         self.assertTrue(path.is_file(), f"{image} is missing")
                         png_size(path)
 
-    def test_full_window_images_have_the_window_size(self):
-        # Stretched to the window, an image of another size would blur or distort. The root
-        # control fills the window, and so does an only child without size or padding.
+    def test_images_have_the_size_of_their_control(self):
+        # Stretched to its control, an image of another size would blur or distort.
         for skin in SKINS:
-            root = load(skin)
-            size = tuple(int(v) for v in root.attrib["size"].split(","))
-            for control in window_filling_controls(root):
+            for control, size in sized_controls(load(skin)):
                 for attribute in IMAGE_ATTRIBUTES:
                     image = control.attrib.get(attribute)
                     if image:
                         with self.subTest(skin=skin, image=image):
                             self.assertEqual(png_size(SKIN_DIR / image), size)
+
+    def test_sizes_follow_fixed_lengths_padding_and_only_children(self):
+        skin = ET.fromstring(
+            """<Window size="300,100"><VerticalLayout inset="0,2,0,0">
+                 <HorizontalLayout name="bar" height="30">
+                   <Control name="shared"/><Button name="fixed" width="40" padding="0,1,0,1"/>
+                   <Control name="shared too"/>
+                 </HorizontalLayout>
+                 <HorizontalLayout name="row"><Button name="only"/></HorizontalLayout>
+               </VerticalLayout></Window>""")
+        sizes = {c.attrib.get("name"): size for c, size in sized_controls(skin)}
+        self.assertEqual(sizes[None], (300, 100))
+        self.assertEqual(sizes["bar"], (300, 30))
+        self.assertEqual(sizes["fixed"], (40, 28))
+        self.assertNotIn("shared", sizes)
+        self.assertNotIn("row", sizes)  # shares the height with "bar"
+        self.assertNotIn("only", sizes)
 
 if __name__ == "__main__":
     unittest.main()

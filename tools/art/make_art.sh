@@ -24,7 +24,7 @@ trap 'rm -rf "$work"' EXIT
 
 # Idle, hot and pushed colours. Sources are drawn in the idle colours; a state is the same
 # drawing with its colours swapped, so every state of a button stays one source.
-readonly GLYPH_IDLE=BDB6DD GLYPH_HOT=F2CF83
+readonly GLYPH_IDLE=BDB6DD GLYPH_HOT=F2CF83 GLYPH_CLOSE_HOT=FFFFFF
 readonly GOLD_IDLE=D9AE5F GOLD_HOT=FFD98A GOLD_PUSHED=B8904A
 readonly TAB_TOP_IDLE=1B1F45 TAB_TOP_HOT=282D5E TAB_TOP_PUSHED=12152F
 readonly TAB_BOTTOM_IDLE=12152F TAB_BOTTOM_HOT=1B1F45 TAB_BOTTOM_PUSHED=0C0E21
@@ -59,10 +59,13 @@ render "$skin_src/login_bg.svg" "$skin/login_bg.png"
 render "$skin_src/game_caption.svg" "$skin/game_caption.png"
 render "$res_src/velmora_emblem_small.svg" "$skin/emblem_18.png" 18
 
-render "$skin_src/glyph_bosskey.svg" "$skin/btn_bosskey.png"
-render "$skin_src/glyph_bosskey.svg" "$skin/btn_bosskey_hot.png" "" "$GLYPH_IDLE=$GLYPH_HOT"
-render "$skin_src/glyph_fullscreen.svg" "$skin/btn_fullscreen.png"
-render "$skin_src/glyph_fullscreen.svg" "$skin/btn_fullscreen_hot.png" "" "$GLYPH_IDLE=$GLYPH_HOT"
+# Caption buttons: each glyph idle and hot; close turns white on its red hot colour.
+for glyph in bosskey fullscreen minimise maximise restore close; do
+  hot=$GLYPH_HOT
+  [ "$glyph" = close ] && hot=$GLYPH_CLOSE_HOT
+  render "$skin_src/glyph_$glyph.svg" "$skin/btn_$glyph.png"
+  render "$skin_src/glyph_$glyph.svg" "$skin/btn_${glyph}_hot.png" "" "$GLYPH_IDLE=$hot"
+done
 
 bar=$skin_src/fullscreen_bar.svg
 render "$bar" "$skin/fullscreen_bar.png"
