@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include "include/cef_base.h"
@@ -43,6 +44,13 @@ class CDuiFormGame : public CXMLWnd {
   void SetTrayNotifyFunctionForTesting(TrayIcon::NotifyFunction notify) noexcept {
     m_trayIcon.SetNotifyFunctionForTesting(notify);
   }
+  // Before CreateGameWindow: the combinations to register instead of the game's own.
+  void SetHotkeysForTesting(std::span<const HotkeyBinding> bindings) noexcept {
+    m_hotkeyBindings = bindings;
+  }
+  [[nodiscard]] bool HoldsHotkeyForTesting(int id) const noexcept {
+    return m_hotkeys.IsRegistered(id);
+  }
   [[nodiscard]] CDuiFormFullScreen* GetFullScreenBarForTesting() const noexcept {
     return m_pFullScreenBar.get();
   }
@@ -55,24 +63,30 @@ class CDuiFormGame : public CXMLWnd {
   void OnClick(DuiLib::TNotifyUI& msg) override;
   LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
   DuiLib::CControlUI* CreateControl(LPCTSTR pstrClass) override;
+  void OnFinalMessage(HWND hWnd) override;
 
  private:
+  void CreateGameBrowser();
   void InitWindowPos();
   void UpdateBrowserLayout();
   void PlaceCaptionBar(const RECT& client);
   [[nodiscard]] HWND BrowserWindow() const;
+  [[nodiscard]] static SIZE PrimaryScreenSize() noexcept;
+  [[nodiscard]] bool CanLayOut() const noexcept;
   void PostDeferredLayout();
   void AnnounceLeavingGame();
   void OnNativeWindowDestroyed();
 
   // Full-screen mode (form_game_full_screen.cpp).
   void EnterFullScreen();
+  void OpenFullScreenBar();
   void ExitFullScreen();
   void CloseFullScreenBar();
 
   // Boss key (form_game_boss_key.cpp).
   void HideToTray();
   [[nodiscard]] bool RemoveTrayIcon();
+  void OnTrayNotify(LPARAM mouseMessage);
   void RestoreFromTray();
   void ToggleBossKey();
   void OnTaskbarCreated();
@@ -89,6 +103,7 @@ class CDuiFormGame : public CXMLWnd {
   CefRefPtr<SimpleHandler> m_handler;
   // Owned by the paint manager's control tree; null when the skin has no "topBg".
   DuiLib::CControlUI* m_pTopBg = nullptr;
+  std::span<const HotkeyBinding> m_hotkeyBindings = kGameHotkeys;
   HotkeyRegistrations m_hotkeys;
   bool m_bLeavingAnnounced = false;
   bool m_bClosed = false;

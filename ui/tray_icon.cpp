@@ -1,6 +1,7 @@
 #include "ui/tray_icon.h"
 
 #include <cwchar>
+#include <iterator>
 
 #include "ui/app_messages.h"
 
@@ -31,4 +32,9 @@ bool TrayIcon::Remove() noexcept {
   // The id and window name the icon; nothing else is being changed.
   m_nid.uFlags = 0;
   return m_notify(NIM_DELETE, &m_nid) != FALSE;
+}
+
+UINT TrayIcon::TaskbarCreatedMessage() noexcept {
+  static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+  return message;
 }

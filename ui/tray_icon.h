@@ -25,6 +25,10 @@ class TrayIcon {
   // Add stays, so a second Remove asks the shell again and fails harmlessly.
   [[nodiscard]] bool Remove() noexcept;
 
+  // The message the shell broadcasts when the taskbar has been (re-)created, Explorer having
+  // restarted: every icon must be added again.
+  [[nodiscard]] static UINT TaskbarCreatedMessage() noexcept;
+
   void SetNotifyFunctionForTesting(NotifyFunction notify) noexcept { m_notify = notify; }
 
  private:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 // A plain hidden window to receive the hotkeys.
@@ -29,9 +31,20 @@ constexpr UINT kTestModifiers = MOD_CONTROL | MOD_ALT | MOD_SHIFT | MOD_NOREPEAT
   return true;
 }
 
+TEST(GameHotkeys, CtrlAltFLeavesFullScreenAndCtrlAltBTogglesTheBossKey) {
+  ASSERT_EQ(std::size(kGameHotkeys), 2u);
+  EXPECT_EQ(kGameHotkeys[0].id, kHotkeyLeaveFullScreen);
+  EXPECT_EQ(kGameHotkeys[0].virtualKey, static_cast<UINT>('F'));
+  EXPECT_EQ(kGameHotkeys[1].id, kHotkeyToggleBossKey);
+  EXPECT_EQ(kGameHotkeys[1].virtualKey, static_cast<UINT>('B'));
+  for (const auto& binding : kGameHotkeys) {
+    EXPECT_EQ(binding.modifiers & ~MOD_NOREPEAT, static_cast<UINT>(MOD_CONTROL | MOD_ALT));
+  }
+}
+
 TEST(HotkeyRegistrations, HoldsEveryFreeCombinationUntilReleased) {
-  const HotkeyBinding kTestHotkeys[] = {{kHotkeyLeaveFullScreen, kTestModifiers, VK_F13},
-                                        {kHotkeyToggleBossKey, kTestModifiers, VK_F14}};
+  const HotkeyBinding kTestHotkeys[] = {{kHotkeyLeaveFullScreen, kTestModifiers, VK_F19},
+                                        {kHotkeyToggleBossKey, kTestModifiers, VK_F20}};
   HotkeyWindow window;
   {
     HotkeyRegistrations hotkeys;
@@ -45,8 +58,8 @@ TEST(HotkeyRegistrations, HoldsEveryFreeCombinationUntilReleased) {
 }
 
 TEST(HotkeyRegistrations, SkipsACombinationHeldElsewhere) {
-  const HotkeyBinding kTestHotkeys[] = {{kHotkeyLeaveFullScreen, kTestModifiers, VK_F15},
-                                        {kHotkeyToggleBossKey, kTestModifiers, VK_F16}};
+  const HotkeyBinding kTestHotkeys[] = {{kHotkeyLeaveFullScreen, kTestModifiers, VK_F21},
+                                        {kHotkeyToggleBossKey, kTestModifiers, VK_F22}};
   const HotkeyBinding& taken = kTestHotkeys[1];
   ASSERT_TRUE(RegisterHotKey(nullptr, 0x7E00, taken.modifiers, taken.virtualKey));
   HotkeyWindow window;

@@ -1,0 +1,190 @@
+#include "ui/form_game.h"
+
+#include "browser/simple_handler.h"
+#include "include/cef_browser.h"
+#include "ui/app_messages.h"
+#include "ui/form_full_screen.h"
+#include "ui/game_geometry.h"
+#include "ui/game_window_style.h"
+
+using namespace DuiLib;
+
+namespace {
+
+// Where the engine creates the browser's window; it stays there until the browser is registered.
+constexpr RECT kBrowserCreationRect{0, 0, 600, 380};
+
+}  // namespace
+
+DUI_BEGIN_MESSAGE_MAP(CDuiFormGame, CNotifyPump)
+DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)
+DUI_END_MESSAGE_MAP()
+
+CDuiFormGame::CDuiFormGame() : CXMLWnd(L"FormGame.xml"), m_handler(new SimpleHandler) {}
+
+CDuiFormGame::~CDuiFormGame() = default;
+
+void CDuiFormGame::CreateGameWindow(HWND hParent, std::wstring url) {
+  m_strUrl = std::move(url);
+  Create(hParent, L"Velmora", kGameWindowStyle, kGameWindowExStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+         CW_USEDEFAULT, CW_USEDEFAULT, nullptr);
+}
+
+void CDuiFormGame::SetGameUrl(std::wstring url) { m_strUrl = std::move(url); }
+
+CefRefPtr<SimpleHandler> CDuiFormGame::GetHandlerForTesting() const { return m_handler; }
+
+void CDuiFormGame::InitWindow() {
+  // Registration may come long after any move or size: it asks for the deferred layout itself.
+  m_handler->SetRegistrationObserver(GetHWND());
+  CreateGameBrowser();
+  m_pTopBg = m_PaintManager.FindControl(L"topBg");
+  m_hotkeys.RegisterAll(GetHWND(), m_hotkeyBindings);
+  InitWindowPos();
+}
+
+void CDuiFormGame::CreateGameBrowser() {
+  CefBrowserSettings settings;
+  settings.file_access_from_file_urls = STATE_ENABLED;
+  settings.local_storage = STATE_ENABLED;
+  CefWindowInfo windowInfo;
+  windowInfo.SetAsChild(GetHWND(), kBrowserCreationRect);
+  // Asynchronous: the engine reports the browser to m_handler later. Nothing here may wait for the
+  // engine's UI thread, which may be waiting for the login window that is creating this window.
+  CefBrowserHost::CreateBrowser(windowInfo, m_handler.get(), m_strUrl, settings, nullptr);
+}
+
+void CDuiFormGame::InitWindowPos() {
+  RECT workArea{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+  const RECT start = GameWindowStartRect(workArea);
+  SetWindowPos(GetHWND(), HWND_TOP, start.left, start.top, RectWidth(start), RectHeight(start),
+               SWP_SHOWWINDOW);
+  ShowWindow(true, true);
+  UpdateWindow(GetHWND());
+  UpdateBrowserLayout();
+}
+
+void CDuiFormGame::UpdateBrowserLayout() {
+  const HWND hWnd = GetHWND();
+  RECT client{};
+  GetClientRect(hWnd, &client);
+  if (m_bFullScreen) {
+    const RECT screen = FullScreenRect(PrimaryScreenSize());
+    SetWindowLongW(hWnd, GWL_STYLE, kFullScreenStyle);
+    SetWindowPos(hWnd, HWND_NOTOPMOST, 0, 0, RectWidth(screen), RectHeight(screen), 0);
+  } else {
+    PlaceCaptionBar(client);
+  }
+  if (const HWND browser = BrowserWindow()) {
+    const RECT target = m_bFullScreen ? FullScreenRect(PrimaryScreenSize()) : BrowserRect(client);
+    MoveWindow(browser, target.left, target.top, RectWidth(target), RectHeight(target), TRUE);
+    UpdateWindow(hWnd);
+  }
+  // The full-screen style lacks WS_VISIBLE, so both modes end by showing the window again.
+  InvalidateRect(hWnd, &client, TRUE);
+  ::ShowWindow(hWnd, SW_SHOW);
+  UpdateWindow(hWnd);
+}
+
+void CDuiFormGame::PlaceCaptionBar(const RECT& client) {
+  // A skin without "topBg" still gets its browser laid out.
+  if (!m_pTopBg) return;
+  m_pTopBg->SetPos(CaptionBarRect(client, m_pTopBg->GetHeight()));
+}
+
+HWND CDuiFormGame::BrowserWindow() const {
+  const CefRefPtr<CefBrowser> browser = m_handler->GetFirstBrowser();
+  if (!browser) return nullptr;
+  const CefRefPtr<CefBrowserHost> host = browser->GetHost();
+  return host ? host->GetWindowHandle() : nullptr;
+}
+
+SIZE CDuiFormGame::PrimaryScreenSize() noexcept {
+  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+bool CDuiFormGame::CanLayOut() const noexcept { return m_pTopBg && m_handler; }
+
+void CDuiFormGame::PostDeferredLayout() { ::PostMessageW(GetHWND(), WM_ACTIVATE, 0, 0); }
+
+LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+  switch (uMsg) {
+    case WM_MOVE:
+      // Also in full screen, where the layout applies the full-screen style and size again.
+      if (CanLayOut()) UpdateBrowserLayout();
+      break;
+    case WM_SIZE:
+      if (CanLayOut() && !m_bFullScreen) UpdateBrowserLayout();
+      // The size may not be final yet (maximise, restore): lay out again once the system is done.
+      PostDeferredLayout();
+      break;
+    case WM_ACTIVATE:
+      // Not while hidden or full screen: the layout ends by showing the window in normal mode.
+      if (CanLayOut() && !m_bBossKeyHidden && !m_bFullScreen) UpdateBrowserLayout();
+      break;
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE && m_bFullScreen) ExitFullScreen();
+      break;
+    case WM_TRAY_NOTIFY:
+      OnTrayNotify(lParam);
+      break;
+    case WM_EXIT_FULLSCREEN:
+      ExitFullScreen();
+      break;
+    case WM_HOTKEY:
+      OnHotkey(wParam);
+      break;
+    case WM_DESTROY:
+      OnNativeWindowDestroyed();
+      break;
+    default:
+      if (uMsg == TrayIcon::TaskbarCreatedMessage()) OnTaskbarCreated();
+      break;
+  }
+  return result;
+}
+
+LRESULT CDuiFormGame::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+  if (uMsg == WM_SYSCOMMAND && m_pTopBg) PostDeferredLayout();
+  return WindowImplBase::OnSysCommand(uMsg, wParam, lParam, bHandled);
+}
+
+void CDuiFormGame::OnClick(TNotifyUI& msg) {
+  const CDuiString& name = msg.pSender->GetName();
+  if (name == L"closebtn") {
+    // Before the toolkit starts closing the window.
+    AnnounceLeavingGame();
+  } else if (name == L"bosskeybtn") {
+    m_bBossKeyHidden = true;
+    HideToTray();
+  } else if (name == L"fullscreenbtn") {
+    EnterFullScreen();
+  }
+  WindowImplBase::OnClick(msg);
+}
+
+CControlUI* CDuiFormGame::CreateControl(LPCTSTR) { return nullptr; }
+
+void CDuiFormGame::OnFinalMessage(HWND hWnd) {
+  WindowImplBase::OnFinalMessage(hWnd);
+  // The last message of the native window: from here the login window may delete the object.
+  m_bClosed = true;
+}
+
+void CDuiFormGame::AnnounceLeavingGame() {
+  if (m_bLeavingAnnounced || !m_hLoginWnd) return;
+  m_bLeavingAnnounced = true;
+  ::PostMessageW(m_hLoginWnd, WM_SHOW_LOGIN, 0, 0);
+}
+
+void CDuiFormGame::OnNativeWindowDestroyed() {
+  // However the window was closed (Alt+F4, the system menu, the taskbar), the login pair comes
+  // back; after "closebtn" it has been asked already.
+  AnnounceLeavingGame();
+  m_handler->SetRegistrationObserver(nullptr);
+  m_hotkeys.UnregisterAll();
+  if (m_bBossKeyHidden) (void)RemoveTrayIcon();
+  CloseFullScreenBar();
+}
