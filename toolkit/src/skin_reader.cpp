@@ -55,6 +55,74 @@ HRESULT ReadAttributes(IXmlReader* reader, Element& element) {
   return S_OK;
 }
 
+// Where markup that the bytes open is never closed: the file ends inside a tag,
+// a quoted value, a comment, a CDATA section, a processing instruction or an
+// element. Wine's XmlLite never returns from Read on such a file, so it is
+// refused before XmlLite sees it; everything else is left to XmlLite.
+std::optional<Position> FindUnclosedMarkup(std::string_view bytes) {
+  enum class State { Text, Tag, DoubleQuoted, SingleQuoted, Comment, CData, Instruction };
+  State state = State::Text;
+  Position here = {1, 1};
+  Position opened;                   // where the current markup started
+  std::vector<Position> openElements;  // start tags not yet ended
+  bool endTag = false;
+  bool declaration = false;  // <!DOCTYPE ...>, which opens no element
+  auto closes = [&](size_t i, std::string_view end) {
+    return i + 1 >= end.size() && bytes.substr(i + 1 - end.size(), end.size()) == end;
+  };
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    const std::string_view rest = bytes.substr(i);
+    switch (state) {
+      case State::Text:
+        if (c != '<') break;
+        opened = here;
+        endTag = rest.starts_with("</");
+        declaration = rest.starts_with("<!");
+        state = rest.starts_with("<!--")        ? State::Comment
+                : rest.starts_with("<![CDATA[") ? State::CData
+                : rest.starts_with("<?")        ? State::Instruction
+                                                : State::Tag;
+        break;
+      case State::Tag:
+        if (c == '"') state = State::DoubleQuoted;
+        if (c == '\'') state = State::SingleQuoted;
+        if (c != '>') break;
+        state = State::Text;
+        if (endTag) {
+          if (!openElements.empty()) openElements.pop_back();
+        } else if (!declaration && bytes[i - 1] != '/') {
+          openElements.push_back(opened);
+        }
+        break;
+      case State::DoubleQuoted:
+        if (c == '"') state = State::Tag;
+        break;
+      case State::SingleQuoted:
+        if (c == '\'') state = State::Tag;
+        break;
+      case State::Comment:
+        if (closes(i, "-->")) state = State::Text;
+        break;
+      case State::CData:
+        if (closes(i, "]]>")) state = State::Text;
+        break;
+      case State::Instruction:
+        if (closes(i, "?>")) state = State::Text;
+        break;
+    }
+    if (c == '\n') {
+      ++here.line;
+      here.column = 1;
+    } else {
+      ++here.column;
+    }
+  }
+  if (state != State::Text) return opened;
+  if (!openElements.empty()) return openElements.back();
+  return std::nullopt;
+}
+
 ComPtr<IXmlReader> MakeReader(std::string_view bytes) {
   ComPtr<IStream> stream;
   stream.Attach(::SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()),
@@ -72,6 +140,9 @@ ComPtr<IXmlReader> MakeReader(std::string_view bytes) {
 }  // namespace
 
 ReadResult ReadSkinXml(std::string_view bytes) {
+  if (const auto unclosed = FindUnclosedMarkup(bytes)) {
+    return Failure(L"malformed XML: the file ends before the markup that starts here is closed", *unclosed);
+  }
   const ComPtr<IXmlReader> reader = MakeReader(bytes);
   if (!reader) return Failure(L"the XML reader could not be started", {});
 
