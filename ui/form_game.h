@@ -18,10 +18,11 @@ class SimpleHandler;
 // with full-screen mode and the boss key as two further states of the same object.
 //
 // Main thread only. The browser is created asynchronously: the engine registers it in this
-// window's own handler on its UI thread, and the window reads that registry from the main thread.
+// window's own handler on its UI thread, which then posts WM_ACTIVATE (0, 0) here so that the
+// browser is laid out at once; the window reads that registry from the main thread.
 //
-// Lifetime: the login window creates the object with new and frees it once the native window is
-// gone (IsClosed). However the window closes, it posts WM_SHOW_LOGIN to m_hLoginWnd exactly once.
+// Lifetime: the login window owns the object and frees it once the native window is gone
+// (IsClosed). However the window closes, it posts WM_SHOW_LOGIN to m_hLoginWnd exactly once.
 class CDuiFormGame : public CXMLWnd {
  public:
   CDuiFormGame();
