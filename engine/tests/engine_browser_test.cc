@@ -37,3 +37,124 @@ TEST_F(EngineTest, CreatesTheChildWindowAtOnceAndReportsTheBrowserBeforeItBrowse
 }
 
 }  // namespace
+
+namespace {
+
+struct Browse {
+  std::string path;
+  bool main_frame;
+  bool is_redirect;
+};
+
+TEST_F(EngineTest, AsksBeforeEachMainFrameSubFrameAndRedirectNavigation) {
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/frames")));
+  ASSERT_TRUE(PumpUntil([&] { return server_->WasRequested("/leaf"); }));
+  const Browse expected[] = {
+      {"/frames", true, false},
+      {"/redirect1", false, false},
+      {"/redirect2", false, true},
+      {"/leaf", false, true},
+  };
+  const auto browses = client_->EventsOfKind("browse");
+  ASSERT_EQ(browses.size(), std::size(expected));
+  for (size_t i = 0; i < browses.size(); ++i) {
+    EXPECT_EQ(browses[i].url, server_->Url(expected[i].path));
+    EXPECT_EQ(browses[i].main_frame, expected[i].main_frame) << expected[i].path;
+    EXPECT_EQ(browses[i].is_redirect, expected[i].is_redirect) << expected[i].path;
+  }
+}
+
+TEST_F(EngineTest, CancelledNavigationNeverReachesTheServer) {
+  client_->cancel_navigation = [](const std::string& url) { return url.ends_with("/blocked"); };
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/plain")));
+  ASSERT_TRUE(PumpUntil([&] { return client_->Has("title", "plain"); }));
+  client_->browser()->GetMainFrame()->LoadURL(server_->Url("/blocked"));
+  ASSERT_TRUE(PumpUntil([&] { return client_->Has("browse", "/blocked"); }));
+  Pump(500);
+  EXPECT_FALSE(server_->WasRequested("/blocked"));
+  EXPECT_EQ(client_->browser()->GetMainFrame()->GetURL().ToString(), server_->Url("/plain"));
+}
+
+TEST_F(EngineTest, LinksAndScriptsThatOpenWindowsReachOnBeforePopupAndLoadNothing) {
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/popups")));
+  ASSERT_TRUE(WaitForPaint(50, 50));
+  Click(50, 50);
+  ASSERT_TRUE(PumpUntil([&] { return client_->Has("popup", "/popup-link"); }));
+  Click(50, 150);
+  ASSERT_TRUE(PumpUntil([&] { return client_->Has("popup", "/popup-script"); }));
+  Pump(2500);  // long enough for a popup that was let through to load
+  EXPECT_FALSE(server_->WasRequested("/popup-link"));
+  EXPECT_FALSE(server_->WasRequested("/popup-script"));
+  EXPECT_EQ(client_->browser()->GetMainFrame()->GetURL().ToString(), server_->Url("/popups"));
+}
+
+TEST_F(EngineTest, FailedLoadsReportTheirNetErrorAndShowTheGivenPage) {
+  const struct {
+    std::string url;
+    int code;
+    std::string name;
+  } cases[] = {
+      {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", -102, "ERR_CONNECTION_REFUSED"},
+      {"http://nowhere.velmora.test/", -105, "ERR_NAME_NOT_RESOLVED"},
+  };
+  // The unresolvable host is made so by a switch, as the demo does for its portal.
+  SetEnvironmentVariableW(L"VELMORA_BROWSER_ARGS",
+                          L"--host-resolver-rules=\"MAP nowhere.velmora.test ~NOTFOUND\"");
+  client_->show_error_page = true;
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/plain")));
+  ASSERT_TRUE(PumpUntil([&] { return client_->Has("title", "plain"); }));
+  for (const auto& c : cases) {
+    client_->browser()->GetMainFrame()->LoadURL(c.url);
+    ASSERT_TRUE(PumpUntil([&] { return client_->Has("error", c.url); })) << c.url;
+    const auto errors = client_->EventsOfKind("error");
+    EXPECT_EQ(errors.back().error_code, c.code) << c.url;
+    EXPECT_TRUE(errors.back().main_frame);
+    ASSERT_TRUE(PumpUntil([&] { return client_->Has("title", "error page " + c.name); })) << c.url;
+    EXPECT_EQ(client_->browser()->GetMainFrame()->GetURL().ToString(), c.url);
+  }
+}
+
+TEST_F(EngineTest, ReportsEachTitleChange) {
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/titles")));
+  ASSERT_TRUE(PumpUntil([&] { return client_->Has("title", "second"); }));
+  std::vector<std::string> titles;
+  for (const auto& event : client_->EventsOfKind("title")) titles.push_back(event.url);
+  EXPECT_EQ(titles, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(EngineTest, ClickAndTypedTextReachThePage) {
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/input")));
+  ASSERT_TRUE(WaitForPaint(100, 30));
+  Click(100, 30);
+  ASSERT_TRUE(PumpUntil([&] { return client_->Has("title", "clicked"); }));
+  EXPECT_EQ(GetFocus(), BrowserWindow());
+  Type(L"player1");
+  ASSERT_TRUE(PumpUntil([&] { return client_->Has("title", "typed:player1"); }));
+}
+
+TEST_F(EngineTest, PaintsTheNewestFrameIntoTheChildWindow) {
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/plain")));
+  // The page is pure green; JPEG keeps it close to that.
+  const auto green_at_center = [&] {
+    const COLORREF pixel = PixelAt(200, 150);
+    return GetRValue(pixel) < 40 && GetGValue(pixel) > 200 && GetBValue(pixel) < 40;
+  };
+  EXPECT_TRUE(PumpUntil(green_at_center));
+}
+
+TEST_F(EngineTest, ResizingTheChildWindowResizesThePage) {
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/size"), {0, 0, 400, 300}));
+  ASSERT_TRUE(PumpUntil([&] { return client_->Has("title", "size:400x300"); }));
+  MoveWindow(BrowserWindow(), 0, 0, 520, 310, TRUE);
+  EXPECT_TRUE(PumpUntil([&] { return client_->Has("title", "size:520x310"); }));
+}
+
+}  // namespace

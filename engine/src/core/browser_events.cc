@@ -212,8 +212,15 @@ void BrowserImpl::OnLoadingChanged(const devtools::Json& params, bool loading) {
 }
 
 void BrowserImpl::OnLifecycleEvent(const devtools::Json& params) {
-  if (params.value("name", "") != "load") return;
+  const std::string name = params.value("name", "");
   const std::string frame_id = params.value("frameId", "");
+  if ((name == "firstPaint" || name == "load") && frame_id == main_frame_id() && !*frame_seen_) {
+    // A page that painted before the screencast began and never changes
+    // again would send no frame: starting it anew captures the page as it is.
+    Send("Page.stopScreencast", {});
+    Send("Page.startScreencast", devtools::ScreencastParams());
+  }
+  if (name != "load") return;
   CefRefPtr<CefFrame> frame = FrameById(frame_id);
   auto handler = client_ ? client_->GetLoadHandler() : nullptr;
   if (!frame || !handler) return;
@@ -250,6 +257,7 @@ void BrowserImpl::OnConsoleApiCalled(const devtools::Json& params) {
   if (!handler) return;
   std::string text;
   for (const auto& argument : params.value("args", devtools::Json::array())) {
+    if (!argument.is_object()) continue;
     if (!text.empty()) text += ' ';
     const auto value = argument.find("value");
     text += value != argument.end()

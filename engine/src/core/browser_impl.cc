@@ -162,7 +162,10 @@ void BrowserImpl::Attach(const std::string& session_id) {
   }
   decoder_ = std::make_shared<FrameDecoder>(surface_);
   Engine::Get().devtools()->SetFrameSink(
-      session_id, [decoder = decoder_](std::string jpeg) { decoder->Submit(std::move(jpeg)); });
+      session_id, [decoder = decoder_, seen = frame_seen_](std::string jpeg) {
+        *seen = true;
+        decoder->Submit(std::move(jpeg));
+      });
   Send("Page.enable", {});
   Send("Page.setLifecycleEventsEnabled", {{"enabled", true}});
   Send("Runtime.enable", {});

@@ -147,6 +147,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   bool closed_ = false;
   bool screencast_started_ = false;
   std::shared_ptr<FrameDecoder> decoder_;
+  // Set by the receive thread once a frame has arrived.
+  std::shared_ptr<std::atomic<bool>> frame_seen_ = std::make_shared<std::atomic<bool>>(false);
   std::map<std::string, FailedRequest> failed_requests_;  // by frame
   std::map<std::string, PendingHtml> pending_html_;       // by frame
   std::map<std::string, int> status_codes_;               // by frame

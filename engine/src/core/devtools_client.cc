@@ -11,7 +11,7 @@ DevToolsClient::DevToolsClient(UiThread& ui_thread, std::unique_ptr<WebSocket> s
       events_(std::move(events)),
       lost_(std::move(lost)) {}
 
-DevToolsClient::~DevToolsClient() { Close(); }
+DevToolsClient::~DevToolsClient() { static_cast<void>(Close()); }
 
 bool DevToolsClient::StartReceiving() {
   receive_thread_.reset(CreateThread(nullptr, 0, &DevToolsClient::ReceiveMain, this, 0, nullptr));
@@ -40,11 +40,12 @@ void DevToolsClient::RemoveFrameSink(const std::string& session_id) {
   frame_sinks_.erase(session_id);
 }
 
-void DevToolsClient::Close() {
-  if (!receive_thread_) return;
+bool DevToolsClient::Close() {
+  if (!receive_thread_) return true;
   socket_->Close();
-  WaitForSingleObject(receive_thread_.get(), 3000);
+  if (WaitForSingleObject(receive_thread_.get(), 3000) != WAIT_OBJECT_0) return false;
   receive_thread_.reset();
+  return true;
 }
 
 DWORD WINAPI DevToolsClient::ReceiveMain(void* self) {

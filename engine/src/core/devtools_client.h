@@ -39,8 +39,9 @@ class DevToolsClient {
   // Any thread.
   void SetFrameSink(const std::string& session_id, FrameSink sink);
   void RemoveFrameSink(const std::string& session_id);
-  // Closes the socket and waits, bounded, for the receive thread.
-  void Close();
+  // Closes the socket and waits, bounded, for the receive thread; false when
+  // the thread is still running, and the client must then be left alive.
+  bool Close();
 
  private:
   static DWORD WINAPI ReceiveMain(void* self);

@@ -338,13 +338,13 @@ void Engine::Shutdown() {
     WaitServingSentMessages(done.get(), 3000);
   }
   const bool stopped = ui_thread_.Stop(2000);
-  if (devtools_) devtools_->Close();
+  const bool closed = !devtools_ || devtools_->Close();
   if (process_) process_->Stop(1500);
   process_.reset();
-  if (!stopped) {
-    // The UI thread is stuck in a callback; what it uses must stay alive.
+  if (!stopped || !closed) {
+    // A thread is stuck in a callback or a read; what it uses must stay alive.
     static_cast<void>(devtools_.release());
-    Log("the engine thread did not stop in time");
+    Log("an engine thread did not stop in time");
     return;
   }
   devtools_.reset();

@@ -2,6 +2,11 @@
 
 #include <objbase.h>
 
+#include <exception>
+#include <string>
+
+#include "core/log.h"
+
 namespace engine {
 
 UiThread::~UiThread() { Stop(5000); }
@@ -46,6 +51,20 @@ bool UiThread::PostDelayed(Task task, unsigned delay_ms) {
   return true;
 }
 
+namespace {
+
+// A message from the browser that is not what the engine expects must not
+// end the program: the task is logged and dropped.
+void RunGuarded(const UiThread::Task& task) {
+  try {
+    task();
+  } catch (const std::exception& error) {
+    Log(std::string("a task of the engine thread failed: ") + error.what());
+  }
+}
+
+}  // namespace
+
 DWORD WINAPI UiThread::Main(void* self) {
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   static_cast<UiThread*>(self)->Run();
@@ -72,7 +91,7 @@ void UiThread::Run() {
     Task task = std::move(tasks_.front());
     tasks_.pop_front();
     lock.unlock();
-    task();
+    RunGuarded(task);
     lock.lock();
   }
   // Dropped tasks may hold the last reference to objects whose destruction

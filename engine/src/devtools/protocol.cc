@@ -20,7 +20,8 @@ std::optional<Message> ParseMessage(const std::string& text) {
   message.session_id = StringAt(parsed, "sessionId");
   if (const auto id = parsed.find("id"); id != parsed.end() && id->is_number_integer()) {
     message.id = id->get<int>();
-    if (const auto result = parsed.find("result"); result != parsed.end()) message.result = *result;
+    const auto result = parsed.find("result");
+    message.result = result != parsed.end() && result->is_object() ? *result : Json::object();
     if (const auto error = parsed.find("error"); error != parsed.end()) {
       message.error = error->is_object() ? StringAt(*error, "message") : error->dump();
       if (message.error.empty()) message.error = "error";

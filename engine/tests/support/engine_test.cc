@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr char kBlock[] = "style='position:absolute;left:0;width:200px;height:100px;display:block'";
+constexpr char kBlock[] =
+    "style='position:absolute;left:0;width:200px;height:100px;display:block;background:#ccc";
 
 std::string Page(const std::string& title, const std::string& body) {
   return "<html><head><title>" + title + "</title></head><body style='margin:0'>" + body +
@@ -50,7 +51,7 @@ std::map<std::string, TestResponse> EngineTest::Pages() {
       {"/input",
        {200, Page("input",
                   "<input id='field' style='position:absolute;left:0;top:0;width:300px;"
-                  "height:60px' oninput=\"document.title = 'typed:' + this.value\" "
+                  "height:60px;background:#ccc' oninput=\"document.title = 'typed:' + this.value\" "
                   "onclick=\"document.title = 'clicked'\">")}},
       {"/size",
        {200, Page("size",
@@ -116,6 +117,19 @@ void EngineTest::Pump(unsigned ms) {
 
 HWND EngineTest::BrowserWindow() {
   return FindWindowExW(host_, nullptr, L"VelmoraBrowserWindow", nullptr);
+}
+
+COLORREF EngineTest::PixelAt(int x, int y) {
+  HWND child = BrowserWindow();
+  UpdateWindow(child);
+  HDC dc = GetDC(child);
+  const COLORREF pixel = GetPixel(dc, x, y);
+  ReleaseDC(child, dc);
+  return pixel;
+}
+
+bool EngineTest::WaitForPaint(int x, int y) {
+  return PumpUntil([&] { return PixelAt(x, y) != RGB(255, 255, 255); });
 }
 
 void EngineTest::Click(int x, int y) {

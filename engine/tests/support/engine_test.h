@@ -33,6 +33,11 @@ class EngineTest : public ::testing::Test {
   void StopEngine();
 
   HWND BrowserWindow();
+  // The colour the browser window shows at (x, y) of its client area.
+  COLORREF PixelAt(int x, int y);
+  // Waits until the page's first frame has reached (x, y), which the test
+  // pages mark with a colour; clicks before that would land on nothing.
+  bool WaitForPaint(int x, int y);
   // A click at (x, y) in the browser window's client area, as the mouse
   // would bring it.
   void Click(int x, int y);

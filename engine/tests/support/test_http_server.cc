@@ -46,6 +46,13 @@ TestHttpServer::~TestHttpServer() {
   stopping_ = true;
   closesocket(listener_);
   thread_.join();
+  std::vector<std::thread> connections;
+  {
+    std::lock_guard lock(lock_);
+    for (SOCKET client : clients_) shutdown(client, SD_BOTH);
+    connections.swap(connections_);
+  }
+  for (auto& connection : connections) connection.join();
 }
 
 std::string TestHttpServer::Url(const std::string& path) const {
@@ -67,7 +74,9 @@ void TestHttpServer::Serve() {
     SOCKET client = accept(listener_, nullptr, nullptr);
     if (client == INVALID_SOCKET) break;
     // Browsers keep connections open; each gets a thread of its own.
-    std::thread([this, client] { Answer(client); }).detach();
+    std::lock_guard lock(lock_);
+    clients_.push_back(client);
+    connections_.emplace_back([this, client] { Answer(client); });
   }
 }
 

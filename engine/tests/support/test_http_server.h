@@ -38,6 +38,8 @@ class TestHttpServer {
   std::atomic<bool> stopping_{false};
   std::mutex lock_;
   std::vector<std::string> requested_;
+  std::vector<SOCKET> clients_;
+  std::vector<std::thread> connections_;
   std::thread thread_;
 };
 
