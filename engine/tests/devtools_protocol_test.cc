@@ -1,0 +1,165 @@
+// DevTools messages as Chromium sends them (recorded here, shortened), and
+// the commands the engine builds.
+#include "devtools/base64.h"
+#include "devtools/net_errors.h"
+#include "devtools/protocol.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace engine;
+using namespace engine::devtools;
+
+TEST(DevToolsMessageTest, TellsRepliesFromEventsAndRejectsTheRest) {
+  const struct {
+    const char* text;
+    bool parsed;
+    std::optional<int> id;
+    const char* method;
+    const char* session;
+    const char* error;
+  } cases[] = {
+      {R"({"id":4,"result":{"targetId":"9FA7"}})", true, 4, "", "", ""},
+      {R"({"id":7,"error":{"code":-32000,"message":"No target with given id"},"sessionId":"44D3"})",
+       true, 7, "", "44D3", "No target with given id"},
+      {R"({"method":"Page.frameStoppedLoading","params":{"frameId":"9FA7"},"sessionId":"44D3"})",
+       true, std::nullopt, "Page.frameStoppedLoading", "44D3", ""},
+      {R"({"method":"Page.frameResized","params":{}})", true, std::nullopt, "Page.frameResized", "",
+       ""},
+      {R"({"result":{}})", false, std::nullopt, "", "", ""},
+      {R"([1,2,3])", false, std::nullopt, "", "", ""},
+      {R"({"id":1,"result":)", false, std::nullopt, "", "", ""},
+      {"", false, std::nullopt, "", "", ""},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Message> message = ParseMessage(c.text);
+    ASSERT_EQ(message.has_value(), c.parsed) << c.text;
+    if (!message) continue;
+    EXPECT_EQ(message->id, c.id) << c.text;
+    EXPECT_EQ(message->method, c.method) << c.text;
+    EXPECT_EQ(message->session_id, c.session) << c.text;
+    EXPECT_EQ(message->error, c.error) << c.text;
+    if (c.id) EXPECT_TRUE(message->result.is_object()) << c.text;  // safe to ask even for an error
+  }
+}
+
+TEST(DevToolsMessageTest, CommandsCarryTheirSessionOnlyWhenTheyHaveOne) {
+  EXPECT_EQ(BuildCommand(3, "Page.enable", Json::object(), ""),
+            R"({"id":3,"method":"Page.enable","params":{}})");
+  EXPECT_EQ(BuildCommand(9, "Page.navigate", NavigateParams("http://a/", ""), "44D3"),
+            R"({"id":9,"method":"Page.navigate","params":{"url":"http://a/"},"sessionId":"44D3"})");
+}
+
+TEST(DevToolsEventTest, PausedDocumentRequestsAtEachStage) {
+  const auto parse = [](const char* text) {
+    return ParseRequestPaused(ParseMessage(text)->params);
+  };
+  const auto request = parse(
+      R"({"method":"Fetch.requestPaused","params":{"requestId":"interception-job-1.0","request":{"url":"http://127.0.0.1:1/plain","method":"GET","headers":{}},"frameId":"9FA7","resourceType":"Document","networkId":"1"}})");
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->url, "http://127.0.0.1:1/plain");
+  EXPECT_EQ(request->frame_id, "9FA7");
+  EXPECT_FALSE(request->at_response);
+  EXPECT_FALSE(request->is_redirect);
+
+  const auto redirect = parse(
+      R"({"method":"Fetch.requestPaused","params":{"requestId":"interception-job-3.0","request":{"url":"http://h/leaf","urlFragment":"#top","method":"GET"},"frameId":"A1","resourceType":"Document","redirectedRequestId":"interception-job-2.0"}})");
+  ASSERT_TRUE(redirect);
+  EXPECT_TRUE(redirect->is_redirect);
+  EXPECT_EQ(redirect->url, "http://h/leaf#top");
+
+  const auto failed = parse(
+      R"({"method":"Fetch.requestPaused","params":{"requestId":"interception-job-1.0","request":{"url":"http://127.0.0.1:9/","method":"GET"},"frameId":"9FA7","resourceType":"Document","responseErrorReason":"ConnectionRefused"}})");
+  ASSERT_TRUE(failed);
+  EXPECT_TRUE(failed->at_response);
+  EXPECT_EQ(failed->error_reason, "ConnectionRefused");
+
+  const auto answered = parse(
+      R"({"method":"Fetch.requestPaused","params":{"requestId":"interception-job-1.0","request":{"url":"http://h/","method":"GET"},"frameId":"9FA7","resourceType":"Document","responseStatusCode":404,"responseHeaders":[]}})");
+  ASSERT_TRUE(answered);
+  EXPECT_TRUE(answered->at_response);
+  EXPECT_EQ(answered->status_code, 404);
+  EXPECT_TRUE(answered->error_reason.empty());
+
+  EXPECT_FALSE(ParseRequestPaused(Json::parse(R"({"requestId":"x"})")));
+}
+
+TEST(DevToolsEventTest, PopupsFramesTitlesAndFrames) {
+  const auto attached = ParseAttachedToTarget(Json::parse(
+      R"({"sessionId":"591F","targetInfo":{"targetId":"0D04","type":"page","title":"","url":"","attached":true,"openerId":"F776","canAccessOpener":false},"waitingForDebugger":true})"));
+  ASSERT_TRUE(attached);
+  EXPECT_EQ(attached->opener_id, "F776");
+  EXPECT_TRUE(attached->waiting_for_debugger);
+  EXPECT_FALSE(ParseAttachedToTarget(Json::parse(R"({"sessionId":"591F"})")));
+
+  const auto open = ParseWindowOpen(Json::parse(
+      R"({"url":"http://h/popup-script","windowName":"_blank","windowFeatures":["menubar","width=300"],"userGesture":true})"));
+  ASSERT_TRUE(open);
+  EXPECT_EQ(open->url, "http://h/popup-script");
+  EXPECT_EQ(open->features, (std::vector<std::string>{"menubar", "width=300"}));
+  EXPECT_TRUE(open->user_gesture);
+
+  const auto navigated = ParseFrameNavigated(Json::parse(
+      R"({"frame":{"id":"B2","parentId":"9FA7","loaderId":"7A2F","name":"inner","url":"http://h/leaf","securityOrigin":"http://h"},"type":"Navigation"})"));
+  ASSERT_TRUE(navigated);
+  EXPECT_EQ(navigated->parent_id, "9FA7");
+  EXPECT_EQ(navigated->name, "inner");
+
+  const auto title = ParseBindingCalled(
+      Json::parse(R"({"name":"__velmoraTitle","payload":"plain","executionContextId":2})"));
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->payload, "plain");
+
+  EXPECT_FALSE(ParseScreencastFrame(Json::parse(R"({"data":"","sessionId":1})")));
+  const auto frame =
+      ParseScreencastFrame(Json::parse(R"({"data":"/9j/4A==","metadata":{},"sessionId":7})"));
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->ack_id, 7);
+}
+
+TEST(DevToolsCommandTest, ErrorPageIsServedAsUtf8Html) {
+  const Json params = FulfillHtmlParams("interception-job-1.0", "<h2>\xE4\xB8\xAD</h2>");
+  EXPECT_EQ(params["responseCode"], 200);
+  EXPECT_EQ(params["responseHeaders"][0]["value"], "text/html; charset=utf-8");
+  const auto body = Base64Decode(params["body"].get<std::string>());
+  ASSERT_TRUE(body);
+  EXPECT_EQ(std::string(body->begin(), body->end()), "<h2>\xE4\xB8\xAD</h2>");
+}
+
+TEST(Base64Test, RoundTripsAndRejectsMalformedText) {
+  for (const std::string& bytes :
+       std::vector<std::string>{"", "a", "ab", "abc", "abcd", std::string("\0\xFF\x10", 3)}) {
+    const auto decoded = Base64Decode(Base64Encode(bytes));
+    ASSERT_TRUE(decoded) << bytes;
+    EXPECT_EQ(std::string(decoded->begin(), decoded->end()), bytes);
+  }
+  EXPECT_EQ(Base64Encode("abcd"), "YWJjZA==");
+  for (const char* bad : {"abc", "ab=c", "a===", "@@@@", "YQ==YQ=="})
+    EXPECT_FALSE(Base64Decode(bad)) << bad;
+}
+
+TEST(NetErrorTest, NamesInEachFormMapToTheEngineCodes) {
+  const struct {
+    const char* name;
+    int code;
+  } cases[] = {
+      {"ConnectionRefused", -102},
+      {"net::ERR_CONNECTION_REFUSED", -102},
+      {"ERR_CONNECTION_REFUSED", -102},
+      {"NameNotResolved", -105},
+      {"net::ERR_NAME_NOT_RESOLVED", -105},
+      {"Aborted", -3},
+      {"net::ERR_ABORTED", -3},
+      {"TimedOut", -7},
+      {"InternetDisconnected", -106},
+      {"net::ERR_CERT_AUTHORITY_INVALID", -202},
+      {"SomethingNew", -2},
+      {"", -2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NetErrorCodeFromName(c.name), c.code) << c.name;
+  EXPECT_EQ(NetErrorName(ERR_CONNECTION_REFUSED), "ERR_CONNECTION_REFUSED");
+  EXPECT_EQ(NetErrorName(static_cast<cef_errorcode_t>(-999)), "ERR_FAILED");
+}
+
+}  // namespace

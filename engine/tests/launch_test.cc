@@ -1,0 +1,110 @@
+// Finding the browser and the command line it gets.
+#include "launch/browser_discovery.h"
+#include "launch/browser_switches.h"
+#include "launch/host_path.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace engine;
+
+std::vector<std::wstring> Paths(const std::vector<BrowserCandidate>& candidates) {
+  std::vector<std::wstring> paths;
+  for (const auto& candidate : candidates) paths.push_back(candidate.path);
+  return paths;
+}
+
+TEST(BrowserDiscoveryTest, TheOverrideIsTheOnlyCandidate) {
+  const struct {
+    const wchar_t* path;
+    bool under_wine;
+    bool host_path;
+  } cases[] = {
+      {L"/usr/bin/chromium", true, true},
+      {L"Z:\\usr\\bin\\chromium", true, false},
+      {L"C:\\B\\chrome.exe", false, false},
+  };
+  for (const auto& c : cases) {
+    DiscoveryEnvironment environment;
+    environment.browser_override = c.path;
+    environment.under_wine = c.under_wine;
+    environment.program_files = L"C:\\Program Files";
+    const auto candidates = BrowserCandidates(environment);
+    ASSERT_EQ(candidates.size(), 1u) << c.path;
+    EXPECT_EQ(candidates[0].path, c.path);
+    EXPECT_EQ(candidates[0].host_path, c.host_path) << c.path;
+  }
+}
+
+TEST(BrowserDiscoveryTest, UnderWineOnlyTheHostsBrowsersAreTried) {
+  DiscoveryEnvironment environment;
+  environment.under_wine = true;
+  environment.program_files = L"C:\\Program Files";
+  const auto candidates = BrowserCandidates(environment);
+  ASSERT_FALSE(candidates.empty());
+  EXPECT_EQ(candidates.front().path, L"/usr/bin/chromium");
+  EXPECT_TRUE(std::all_of(candidates.begin(), candidates.end(),
+                          [](const auto& candidate) { return candidate.host_path; }));
+}
+
+TEST(BrowserDiscoveryTest, OnWindowsRegisteredBrowsersComeBeforeTheUsualFolders) {
+  DiscoveryEnvironment environment;
+  environment.program_files = L"C:\\PF";
+  environment.local_app_data = L"C:\\U\\Local";
+  environment.registered_paths = {L"", L"D:\\Edge\\msedge.exe"};
+  const auto paths = Paths(BrowserCandidates(environment));
+  EXPECT_EQ(paths, (std::vector<std::wstring>{
+                       L"D:\\Edge\\msedge.exe",
+                       L"C:\\PF\\Google\\Chrome\\Application\\chrome.exe",
+                       L"C:\\U\\Local\\Google\\Chrome\\Application\\chrome.exe",
+                       L"C:\\PF\\Microsoft\\Edge\\Application\\msedge.exe",
+                       L"C:\\U\\Local\\Microsoft\\Edge\\Application\\msedge.exe",
+                       L"C:\\PF\\Chromium\\Application\\chrome.exe",
+                       L"C:\\U\\Local\\Chromium\\Application\\chrome.exe",
+                   }));
+  const auto found = FindBrowser(environment, [](const BrowserCandidate& candidate) {
+    return candidate.path.find(L"Chromium") != std::wstring::npos;
+  });
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->path, L"C:\\PF\\Chromium\\Application\\chrome.exe");
+  EXPECT_FALSE(FindBrowser(environment, [](const BrowserCandidate&) { return false; }));
+}
+
+TEST(BrowserSwitchesTest, SandboxIsOffOnlyForRootAndTheProgramsSwitchesComeLast) {
+  BrowserLaunchOptions options;
+  options.user_data_dir = L"/home/p/.wine/drive_c/users/p/AppData/Roaming/";
+  options.locale = L"zh-CN";
+  options.program_switches = {L"--disable-web-security"};
+  options.extra_switches = {L"--host-resolver-rules=MAP * 127.0.0.1"};
+  for (bool root : {false, true}) {
+    options.run_as_root = root;
+    const auto switches = BrowserSwitches(options);
+    const auto has = [&](const std::wstring& word) {
+      return std::find(switches.begin(), switches.end(), word) != switches.end();
+    };
+    EXPECT_EQ(has(L"--no-sandbox"), root);
+    EXPECT_TRUE(has(L"--headless"));
+    EXPECT_TRUE(has(L"--remote-debugging-port=0"));
+    EXPECT_TRUE(has(L"--user-data-dir=" + options.user_data_dir));
+    EXPECT_TRUE(has(L"--lang=zh-CN"));
+    ASSERT_GE(switches.size(), 2u);
+    EXPECT_EQ(switches[switches.size() - 2], L"--disable-web-security");
+    EXPECT_EQ(switches.back(), L"--host-resolver-rules=MAP * 127.0.0.1");
+  }
+}
+
+TEST(HostPathTest, ZDriveMapsTheHostsRoot) {
+  EXPECT_EQ(HostPathOnZDrive(L"/usr/bin/chromium"), L"Z:\\usr\\bin\\chromium");
+  const struct {
+    const wchar_t* dos;
+    std::optional<std::wstring> host;
+  } cases[] = {
+      {L"Z:\\tmp\\a b\\", L"/tmp/a b/"}, {L"z:\\x", L"/x"},   {L"Z:", L"/"},
+      {L"C:\\users", std::nullopt},      {L"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ZDrivePathOnHost(c.dos), c.host) << c.dos;
+}
+
+}  // namespace
