@@ -40,7 +40,9 @@ TEST(DevToolsMessageTest, TellsRepliesFromEventsAndRejectsTheRest) {
     EXPECT_EQ(message->method, c.method) << c.text;
     EXPECT_EQ(message->session_id, c.session) << c.text;
     EXPECT_EQ(message->error, c.error) << c.text;
-    if (c.id) EXPECT_TRUE(message->result.is_object()) << c.text;  // safe to ask even for an error
+    if (c.id) {
+      EXPECT_TRUE(message->result.is_object()) << c.text;  // safe to ask even for an error
+    }
   }
 }
 
