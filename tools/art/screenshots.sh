@@ -46,8 +46,8 @@ find_window() {
 shoot() {
   local skin=$1 output=$2
   local size
-  size=$(grep -o -m1 '<Window size="[0-9]*,[0-9]*"' "$bin/skin/$skin" | grep -o '[0-9]*,[0-9]*' | tr , x)
-  (cd "$bin" && exec wine skin_preview.exe "$(winepath -w "$bin/skin")" "$skin" >/dev/null 2>&1) &
+  size=$(grep -o -m1 '<Window size="[0-9]*,[0-9]*"' "$bin/skin/$skin" | grep -o '[0-9,]*' | tr , x)
+  (cd "$bin" && exec wine skin_preview.exe "$(winepath -w "$bin/skin")\\" "$skin" >/dev/null 2>&1) &
   local preview=$!
   local window
   if ! window=$(find_window "$size"); then
