@@ -64,7 +64,12 @@ std::optional<Position> FindUnclosedMarkup(std::string_view bytes) {
   State state = State::Text;
   Position here = {1, 1};
   Position opened;                   // where the current markup started
-  std::vector<Position> openElements;  // start tags not yet ended
+  struct OpenElement {
+    std::string_view name;
+    Position at;
+  };
+  std::vector<OpenElement> openElements;  // start tags not yet ended
+  std::string_view tagName;
   bool endTag = false;
   bool declaration = false;  // <!DOCTYPE ...>, which opens no element
   auto closes = [&](size_t i, std::string_view end) {
@@ -79,6 +84,8 @@ std::optional<Position> FindUnclosedMarkup(std::string_view bytes) {
         opened = here;
         endTag = rest.starts_with("</");
         declaration = rest.starts_with("<!");
+        tagName = rest.substr(endTag ? 2 : 1);
+        tagName = tagName.substr(0, tagName.find_first_of(" \t\r\n/>"));
         state = rest.starts_with("<!--")        ? State::Comment
                 : rest.starts_with("<![CDATA[") ? State::CData
                 : rest.starts_with("<?")        ? State::Instruction
@@ -90,9 +97,11 @@ std::optional<Position> FindUnclosedMarkup(std::string_view bytes) {
         if (c != '>') break;
         state = State::Text;
         if (endTag) {
-          if (!openElements.empty()) openElements.pop_back();
+          // A mismatched end tag is XmlLite's to report, and it does.
+          if (openElements.empty() || openElements.back().name != tagName) return std::nullopt;
+          openElements.pop_back();
         } else if (!declaration && bytes[i - 1] != '/') {
-          openElements.push_back(opened);
+          openElements.push_back({tagName, opened});
         }
         break;
       case State::DoubleQuoted:
@@ -119,7 +128,7 @@ std::optional<Position> FindUnclosedMarkup(std::string_view bytes) {
     }
   }
   if (state != State::Text) return opened;
-  if (!openElements.empty()) return openElements.back();
+  if (!openElements.empty()) return openElements.back().at;
   return std::nullopt;
 }
 
