@@ -20,3 +20,9 @@ if [ ! -f "$WINEPREFIX/.velmora-ready" ]; then
     fi
   ) 9>"$VELMORA_BUILD_DIR/.wineprefix.lock"
 fi
+
+# Debian's Wine does not look in its own font folder: without these links the
+# prefix has neither Tahoma nor the Marlett caption glyphs.
+if [ ! -e "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf" ] && [ -d /usr/share/wine/fonts ]; then
+  ln -sf /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+fi
