@@ -1,10 +1,15 @@
 include(GoogleTest)
 
-# velmora_add_test(NAME SOURCES ... LIBS ... [WINDOWED])
+# velmora_add_test(NAME SOURCES ... LIBS ... [RESOURCE_LOCK lock])
 # A GoogleTest executable run under Wine. Tests are listed when CTest runs, so
-# a build needs no Wine.
+# a build needs no Wine. RESOURCE_LOCK keeps its tests from running alongside
+# other tests that take the same lock (state the whole Wine session shares).
 function(velmora_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
+  set(lock_property)
+  if(ARG_RESOURCE_LOCK)
+    set(lock_property RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -12,5 +17,5 @@ function(velmora_add_test name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT 120 ${lock_property})
 endfunction()
