@@ -1,6 +1,35 @@
-#include <windows.h>
+// The one executable is the browser process the user starts and every sub-process the engine
+// starts from it.
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
-  MessageBoxW(nullptr, L"Velmora", L"Velmora", MB_OK);
-  return 0;
+#include <windows.h>
+#include <ole2.h>
+
+#include "app/browser_process.h"
+#include "app/simple_app.h"
+#include "app/single_instance.h"
+#include "include/cef_app.h"
+
+int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
+  (void)CoInitialize(nullptr);
+  (void)OleInitialize(nullptr);
+
+  const CefMainArgs mainArgs(hInstance);
+  CefRefPtr<SimpleApp> app = new SimpleApp;
+  // A sub-process does its work here and ends with the engine's code; COM stays as it is.
+  const int subProcessExitCode = CefExecuteProcess(mainArgs, app.get(), nullptr);
+  if (subProcessExitCode >= 0) return subProcessExitCode;
+
+  int exitCode = 0;
+  {
+    // Decided before the settings, the cache folder and the engine, so that a second start never
+    // brings up a second engine on the same profile.
+    const SingleInstance instance;
+    if (instance.IsFirst()) {
+      exitCode = RunBrowserProcess(hInstance, mainArgs, app);
+    } else {
+      BringClientToFront(instance.RunningClientProcessId());
+    }
+  }
+  CoUninitialize();
+  return exitCode;
 }

@@ -6,7 +6,7 @@ namespace {
 
 // Local\ is the user's own session: another user's client never counts, and another user cannot
 // hold this name for us.
-constexpr wchar_t kInstanceMutexName[] = L"Local\\Velmora.Client.SingleInstance";
+constexpr wchar_t kInstanceName[] = L"Local\\Velmora.Client.SingleInstance";
 constexpr std::wstring_view kClientWindowClass = L"XMLWnd";
 constexpr std::wstring_view kClientWindowCaption = L"Velmora";
 
@@ -16,10 +16,19 @@ bool HasText(HWND hWnd, int(WINAPI* read)(HWND, LPWSTR, int), std::wstring_view 
   return std::wstring_view(text, length > 0 ? static_cast<size_t>(length) : 0) == expected;
 }
 
+struct ClientWindowSearch {
+  DWORD processId;
+  HWND found;
+};
+
 BOOL CALLBACK MatchClientWindow(HWND hWnd, LPARAM lParam) {
-  if (IsWindowVisible(hWnd) && HasText(hWnd, GetClassNameW, kClientWindowClass) &&
+  auto* search = reinterpret_cast<ClientWindowSearch*>(lParam);
+  DWORD processId = 0;
+  GetWindowThreadProcessId(hWnd, &processId);
+  if (processId == search->processId && IsWindowVisible(hWnd) &&
+      HasText(hWnd, GetClassNameW, kClientWindowClass) &&
       HasText(hWnd, GetWindowTextW, kClientWindowCaption)) {
-    *reinterpret_cast<HWND*>(lParam) = hWnd;
+    search->found = hWnd;
     return FALSE;
   }
   return TRUE;
@@ -28,26 +37,36 @@ BOOL CALLBACK MatchClientWindow(HWND hWnd, LPARAM lParam) {
 }  // namespace
 
 SingleInstance::SingleInstance() {
-  m_hMutex = CreateMutexW(nullptr, FALSE, kInstanceMutexName);
+  m_hMapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(DWORD),
+                                  kInstanceName);
   // A name we may not open (ERROR_ACCESS_DENIED) is not a client of ours: start as usual.
-  m_bFirst = m_hMutex == nullptr || GetLastError() != ERROR_ALREADY_EXISTS;
+  if (m_hMapping == nullptr) return;
+  m_bFirst = GetLastError() != ERROR_ALREADY_EXISTS;
+  m_pSharedProcessId = static_cast<DWORD*>(
+      MapViewOfFile(m_hMapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(DWORD)));
+  if (m_pSharedProcessId == nullptr) return;
+  // A second start in the instant between the first's creation and this write reads 0, finds no
+  // window and simply ends.
+  if (m_bFirst) *m_pSharedProcessId = GetCurrentProcessId();
+  m_dwRunningProcessId = *m_pSharedProcessId;
 }
 
 SingleInstance::~SingleInstance() {
-  if (m_hMutex != nullptr) CloseHandle(m_hMutex);
+  if (m_pSharedProcessId != nullptr) UnmapViewOfFile(m_pSharedProcessId);
+  if (m_hMapping != nullptr) CloseHandle(m_hMapping);
 }
 
-HWND FindVisibleClientWindow() {
-  HWND found = nullptr;
-  EnumWindows(MatchClientWindow, reinterpret_cast<LPARAM>(&found));
-  return found;
+HWND FindVisibleClientWindow(DWORD processId) {
+  ClientWindowSearch search{processId, nullptr};
+  EnumWindows(MatchClientWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
-bool BringRunningClientToFront() {
-  const HWND hWnd = FindVisibleClientWindow();
+bool BringClientToFront(DWORD processId) {
+  const HWND hWnd = FindVisibleClientWindow(processId);
   if (hWnd == nullptr) return false;
   if (IsIconic(hWnd)) ShowWindow(hWnd, SW_RESTORE);
-  // The new process was started by the user and so may give the foreground away.
+  // The new process was started by the player and so may give the foreground away.
   SetForegroundWindow(hWnd);
   return true;
 }

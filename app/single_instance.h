@@ -5,7 +5,8 @@
 // One client per user: a second start hands over to the running client instead of starting a second
 // engine on the same profile. Main thread only.
 
-// Holds the client's named mutex for as long as the object lives.
+// Claims the client's name in the user's session for as long as the object lives. The first client
+// leaves its process id under the name, so that a second start finds its windows and no one else's.
 class SingleInstance {
  public:
   SingleInstance();
@@ -13,19 +14,22 @@ class SingleInstance {
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
 
-  // False when another client of this user already holds the mutex.
+  // False when another client of this user already runs.
   [[nodiscard]] bool IsFirst() const noexcept { return m_bFirst; }
+  // The process id of the client that holds the name: this one when first.
+  [[nodiscard]] DWORD RunningClientProcessId() const noexcept { return m_dwRunningProcessId; }
 
  private:
-  HANDLE m_hMutex = nullptr;
+  HANDLE m_hMapping = nullptr;
+  DWORD* m_pSharedProcessId = nullptr;  // a view of the mapping
   bool m_bFirst = true;
+  DWORD m_dwRunningProcessId = 0;
 };
 
-// The running client's visible top-level window: the login window or the game window, both of the
-// toolkit's class "XMLWnd" with the caption "Velmora". Null when none is visible (for instance
-// while the game is hidden by the boss key).
-[[nodiscard]] HWND FindVisibleClientWindow();
+// The visible top-level window of the client process `processId`: its login window or its game
+// window, both of the toolkit's class "XMLWnd" with the caption "Velmora". Null when none is
+// visible (for instance while the game is hidden by the boss key).
+[[nodiscard]] HWND FindVisibleClientWindow(DWORD processId);
 
-// Brings the running client's visible window to the front, restoring it if it is minimised. Returns
-// whether there was one.
-bool BringRunningClientToFront();
+// Brings that window to the front, restoring it if it is minimised. Returns whether there was one.
+bool BringClientToFront(DWORD processId);

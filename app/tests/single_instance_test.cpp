@@ -6,10 +6,15 @@
 
 namespace {
 
-TEST(SingleInstanceTest, TheFirstHolderWinsUntilItEnds) {
+TEST(SingleInstanceTest, TheFirstHolderWinsUntilItEndsAndLeavesItsProcessId) {
   auto first = std::make_unique<SingleInstance>();
   EXPECT_TRUE(first->IsFirst());
-  EXPECT_FALSE(SingleInstance().IsFirst());
+  EXPECT_EQ(first->RunningClientProcessId(), GetCurrentProcessId());
+  {
+    const SingleInstance second;
+    EXPECT_FALSE(second.IsFirst());
+    EXPECT_EQ(second.RunningClientProcessId(), GetCurrentProcessId());
+  }
   first.reset();
   EXPECT_TRUE(SingleInstance().IsFirst());
 }
@@ -33,16 +38,20 @@ class LookalikeWindow {
   HWND m_hWnd;
 };
 
-TEST(SingleInstanceTest, FindsOnlyAVisibleClientWindow) {
+const DWORD kThisProcess = GetCurrentProcessId();
+
+TEST(SingleInstanceTest, FindsOnlyAVisibleClientWindowOfTheRunningClient) {
   {
     LookalikeWindow hidden(L"XMLWnd", L"Velmora", WS_OVERLAPPEDWINDOW);
     LookalikeWindow loginBrowser(L"XMLWnd", L"LoginBrowser", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     LookalikeWindow otherProgram(L"OtherClass", L"Velmora", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-    EXPECT_EQ(FindVisibleClientWindow(), nullptr);
-    EXPECT_FALSE(BringRunningClientToFront());
+    EXPECT_EQ(FindVisibleClientWindow(kThisProcess), nullptr);
+    EXPECT_FALSE(BringClientToFront(kThisProcess));
   }
   LookalikeWindow client(L"XMLWnd", L"Velmora", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-  EXPECT_EQ(FindVisibleClientWindow(), client.Handle());
+  EXPECT_EQ(FindVisibleClientWindow(kThisProcess), client.Handle());
+  EXPECT_EQ(FindVisibleClientWindow(kThisProcess + 4), nullptr) << "another process's window";
+  EXPECT_EQ(FindVisibleClientWindow(0), nullptr) << "a client that had not yet left its id";
 }
 
 TEST(SingleInstanceTest, BringsAMinimisedClientBackToTheFront) {
@@ -52,7 +61,7 @@ TEST(SingleInstanceTest, BringsAMinimisedClientBackToTheFront) {
   SetForegroundWindow(other.Handle());
   ASSERT_TRUE(IsIconic(client.Handle()));
 
-  EXPECT_TRUE(BringRunningClientToFront());
+  EXPECT_TRUE(BringClientToFront(kThisProcess));
   EXPECT_FALSE(IsIconic(client.Handle()));
   EXPECT_EQ(GetForegroundWindow(), client.Handle());
 }

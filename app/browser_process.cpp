@@ -1,0 +1,47 @@
+#include "app/browser_process.h"
+
+#include <memory>
+
+#include "UIlib.h"
+#include "app/app_data_path.h"
+#include "browser/main_window.h"
+#include "res/resource.h"
+#include "ui/engine_shutdown.h"
+#include "ui/form_login.h"
+
+namespace {
+
+void StartEngine(const CefMainArgs& mainArgs, CefRefPtr<SimpleApp> app) {
+  CefSettings settings;
+  settings.multi_threaded_message_loop = 1;
+  CefString(&settings.cache_path) = GetAppDataPath();
+  CefString(&settings.locale) = "zh-CN";
+  // Not checked: without the engine the login window still shows, and its browser never comes up.
+  (void)CefInitialize(mainArgs, settings, app.get(), nullptr);
+}
+
+}  // namespace
+
+int RunBrowserProcess(HINSTANCE hInstance, const CefMainArgs& mainArgs, CefRefPtr<SimpleApp> app) {
+  StartEngine(mainArgs, app);
+  DuiLib::CPaintManagerUI::SetInstance(hInstance);
+  DuiLib::CPaintManagerUI::SetResourcePath(DuiLib::CPaintManagerUI::GetInstancePath() + L"skin");
+
+  auto login = std::make_unique<CDuiFormLogin>();
+  const HWND hLogin = login->Create(nullptr, L"Velmora", WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                    WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr);
+  if (hLogin == nullptr) {
+    // No window means no loop to run and no way for the player to end the run.
+    ShutdownEngineOnce();
+    return kExitNoLoginWindow;
+  }
+  g_hMainWnd = hLogin;
+  SendMessageW(hLogin, WM_SETICON, ICON_BIG,
+               reinterpret_cast<LPARAM>(LoadIconW(hInstance, MAKEINTRESOURCEW(IDI_VELMORA))));
+  login->ShowModal();
+  // The close button has shut the engine down already; Alt+F4, the system menu or the taskbar have
+  // not.
+  ShutdownEngineOnce();
+  return 0;
+}

@@ -1,0 +1,115 @@
+#include "ui/form_login.h"
+
+#include <algorithm>
+
+#include "browser/main_window.h"
+#include "browser/simple_handler.h"
+#include "include/cef_browser.h"
+#include "ui/app_messages.h"
+#include "ui/engine_shutdown.h"
+#include "ui/form_game.h"
+#include "ui/form_login_browser.h"
+#include "ui/login_page_url.h"
+
+static_assert(WM_ENTER_GAME == kEnterGameMessage,
+              "the client handler and the login window must agree on the enter-game message");
+
+DUI_BEGIN_MESSAGE_MAP(CDuiFormLogin, DuiLib::CNotifyPump)
+DUI_ON_MSGTYPE(DuiLib::DUI_MSGTYPE_CLICK, OnClick)
+DUI_END_MESSAGE_MAP()
+
+CDuiFormLogin::CDuiFormLogin() : CXMLWnd(L"FormLogin.xml") {}
+
+// The native windows are gone by now: the login browser and the game windows are owned by the
+// login window and were destroyed with it.
+CDuiFormLogin::~CDuiFormLogin() = default;
+
+void CDuiFormLogin::InitWindow() {
+  CenterWindow();
+  RECT rc{};
+  GetWindowRect(GetHWND(), &rc);
+  m_pLoginBrowser = std::make_unique<CDuiFormLoginBrowser>();
+  m_pLoginBrowser->Create(GetHWND(), L"LoginBrowser", WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                          WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, nullptr);
+  m_pLoginBrowser->FollowLoginWindow(rc.left, rc.top);
+  m_pLoginBrowser->ShowWindow(true, true);
+}
+
+LRESULT CDuiFormLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+  switch (uMsg) {
+    case WM_MOVE:
+      FollowMove();
+      break;
+    case WM_SHOW_LOGIN:
+      ShowLogin();
+      break;
+    case WM_ENTER_GAME:
+      EnterGame(reinterpret_cast<const wchar_t*>(lParam));
+      break;
+  }
+  return result;
+}
+
+void CDuiFormLogin::OnClick(DuiLib::TNotifyUI& msg) {
+  if (msg.pSender != nullptr && msg.pSender->GetName() == L"closebtn") EndRun();
+  WindowImplBase::OnClick(msg);
+}
+
+void CDuiFormLogin::FollowMove() {
+  // The rectangle, not WM_MOVE's client-area origin: the offset is from the window's corner.
+  if (!m_pLoginBrowser) return;
+  RECT rc{};
+  GetWindowRect(GetHWND(), &rc);
+  m_pLoginBrowser->FollowLoginWindow(rc.left, rc.top);
+}
+
+void CDuiFormLogin::ShowLogin() {
+  ShowWindow(true, true);
+  if (m_pLoginBrowser) m_pLoginBrowser->ShowWindow(true, true);
+  // Posted by the game window as it closes, and again by any close that follows, so this must be
+  // harmless when no game window is in use.
+  if (m_pGameWnd) m_droppedGameWnds.push_back(std::move(m_pGameWnd));
+  FreeClosedGameWindows();
+}
+
+void CDuiFormLogin::EnterGame(const wchar_t* url) {
+  ShowWindow(false, true);
+  if (m_pLoginBrowser) m_pLoginBrowser->ShowWindow(false, true);
+  // The sender's string lives only until this handler returns.
+  const std::wstring gameUrl = url != nullptr ? url : L"";
+  ReloadLoginPage();
+  FreeClosedGameWindows();
+  if (!m_pGameWnd) OpenGameWindow(gameUrl);
+}
+
+void CDuiFormLogin::ReloadLoginPage() {
+  // g_simpleHandler serves only the login page browser: popups never make a browser, and each game
+  // window has a handler of its own. LoadURL returns at once; it takes effect after this send.
+  CefRefPtr<CefBrowser> loginBrowser = g_simpleHandler->GetFirstBrowser();
+  if (!loginBrowser) return;
+  if (CefRefPtr<CefFrame> mainFrame = loginBrowser->GetMainFrame())
+    mainFrame->LoadURL(LOGIN_PAGE_URL);
+}
+
+void CDuiFormLogin::OpenGameWindow(const std::wstring& url) {
+  // Kept even if its native window fails: no second game window until WM_SHOW_LOGIN.
+  m_pGameWnd = std::make_unique<CDuiFormGame>();
+  m_pGameWnd->CreateGameWindow(GetHWND(), url);
+  m_pGameWnd->m_hLoginWnd = GetHWND();
+  m_pGameWnd->SetGameUrl(url);
+  m_pGameWnd->ShowWindow(true, true);
+}
+
+void CDuiFormLogin::FreeClosedGameWindows() {
+  std::erase_if(m_droppedGameWnds,
+                [](const std::unique_ptr<CDuiFormGame>& game) { return game->IsClosed(); });
+}
+
+void CDuiFormLogin::EndRun() {
+  // Close the game window first, so that its browser goes down before the engine does.
+  if (m_pGameWnd && !m_pGameWnd->IsClosed()) DestroyWindow(m_pGameWnd->GetHWND());
+  ShutdownEngineOnce();
+  PostQuitMessage(0);
+}

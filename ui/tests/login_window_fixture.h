@@ -1,0 +1,120 @@
+#pragma once
+
+// Real login windows under Wine for the tests: the toolkit pointed at small skin fixtures, a fake
+// login page browser registered with g_simpleHandler, and a counter in place of the engine's
+// shutdown.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "UIlib.h"
+#include "browser/main_window.h"
+#include "browser/simple_handler.h"
+#include "browser/tests/fake_engine_objects.h"
+#include "ui/engine_shutdown.h"
+#include "ui/form_game.h"
+#include "ui/form_login.h"
+#include "ui/form_login_browser.h"
+
+// The login window with a way to reach its controls.
+class TestFormLogin : public CDuiFormLogin {
+ public:
+  // Presses and releases the mouse over the named control, as a player's click would.
+  void ClickControl(const wchar_t* name) {
+    DuiLib::CControlUI* control = m_PaintManager.FindControl(name);
+    ASSERT_NE(control, nullptr) << "no control " << name;
+    const RECT& pos = control->GetPos();
+    const LPARAM at = MAKELPARAM((pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2);
+    ::PostMessageW(GetHWND(), WM_MOUSEMOVE, 0, at);
+    ::PostMessageW(GetHWND(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(GetHWND(), WM_LBUTTONUP, 0, at);
+  }
+};
+
+inline int g_engineShutdowns = 0;
+
+// Runs the thread's messages until `done` holds; false if it never does within a generous bound.
+inline bool PumpUntil(const std::function<bool()>& done, DWORD boundMs = 10000) {
+  const ULONGLONG giveUp = GetTickCount64() + boundMs;
+  while (!done()) {
+    if (GetTickCount64() > giveUp) return false;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return done();
+      }
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return true;
+}
+
+// Runs the messages already queued, and those they post in turn.
+inline void PumpPending() {
+  MSG msg;
+  for (int round = 0; round < 3; ++round) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+}
+
+inline RECT WindowRectOf(HWND hWnd) {
+  RECT rc{};
+  GetWindowRect(hWnd, &rc);
+  return rc;
+}
+
+class LoginWindowTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    DuiLib::CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
+    std::wstring skins = L"Z:" VELMORA_LOGIN_TEST_SKINS;
+    for (wchar_t& c : skins) c = c == L'/' ? L'\\' : c;
+    DuiLib::CPaintManagerUI::SetResourcePath(skins.c_str());
+  }
+
+  void SetUp() override {
+    g_engineShutdowns = 0;
+    SetEngineShutdownForTesting([] { ++g_engineShutdowns; });
+    m_loginPage = new FakeBrowserForTesting(1);
+    g_simpleHandler->OnAfterCreated(m_loginPage.get());
+    m_login = std::make_unique<TestFormLogin>();
+    m_hLogin = m_login->Create(nullptr, L"Velmora", WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                               WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
+    ASSERT_NE(m_hLogin, nullptr);
+    g_hMainWnd = m_hLogin;
+    PumpPending();
+  }
+
+  void TearDown() override {
+    if (IsWindow(m_hLogin)) DestroyWindow(m_hLogin);
+    PumpPending();
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    m_login.reset();
+    g_hMainWnd = nullptr;
+    g_simpleHandler->OnBeforeClose(m_loginPage.get());
+    SetEngineShutdownForTesting(nullptr);
+  }
+
+  HWND LoginBrowser() const { return m_login->GetLoginBrowserForTesting()->GetHWND(); }
+  HWND Game() const {
+    CDuiFormGame* game = m_login->GetGameWindowForTesting();
+    return game != nullptr ? game->GetHWND() : nullptr;
+  }
+
+  std::unique_ptr<TestFormLogin> m_login;
+  HWND m_hLogin = nullptr;
+  CefRefPtr<FakeBrowserForTesting> m_loginPage;
+};
