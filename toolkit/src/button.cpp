@@ -114,10 +114,9 @@ void CButtonUI::SetState(State state) {
 }
 
 void CButtonUI::PaintBkColor(HDC hDC) {
-  const std::optional<DWORD> color =
-      ForState(m_state, m_dwBkColor, m_dwHotBkColor ? m_dwHotBkColor : m_dwBkColor,
-               m_dwPushedBkColor ? m_dwPushedBkColor
-                                 : (m_dwHotBkColor ? m_dwHotBkColor : m_dwBkColor));
+  const std::optional<DWORD> color = ForState(
+      m_state, m_dwBkColor, m_dwHotBkColor ? m_dwHotBkColor : m_dwBkColor,
+      m_dwPushedBkColor ? m_dwPushedBkColor : (m_dwHotBkColor ? m_dwHotBkColor : m_dwBkColor));
   if (color) render::FillColor(hDC, m_rcItem, *color);
 }
 

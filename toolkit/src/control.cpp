@@ -81,10 +81,8 @@ bool CControlUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     return Apply(pstrValue, ParseLength, [&](int v) { SetFixedWidth(v); });
   if (Is(pstrName, L"height"))
     return Apply(pstrValue, ParseLength, [&](int v) { SetFixedHeight(v); });
-  if (Is(pstrName, L"padding"))
-    return Apply(pstrValue, ParseRect, [&](RECT v) { SetPadding(v); });
-  if (Is(pstrName, L"visible"))
-    return Apply(pstrValue, ParseBool, [&](bool v) { SetVisible(v); });
+  if (Is(pstrName, L"padding")) return Apply(pstrValue, ParseRect, [&](RECT v) { SetPadding(v); });
+  if (Is(pstrName, L"visible")) return Apply(pstrValue, ParseBool, [&](bool v) { SetVisible(v); });
   if (Is(pstrName, L"bkcolor"))
     return Apply(pstrValue, ParseColor, [&](DWORD v) { m_dwBkColor = v; });
   if (Is(pstrName, L"bordercolor"))
@@ -142,8 +140,7 @@ void CControlUI::PaintText(HDC hDC) {
   if (m_pManager) PaintTextWith(hDC, m_sText, m_dwTextColor, m_pManager->GetFont(m_iFont));
 }
 
-void CControlUI::PaintTextWith(HDC hDC, const CDuiString& text, DWORD dwColor,
-                               HFONT hFont) const {
+void CControlUI::PaintTextWith(HDC hDC, const CDuiString& text, DWORD dwColor, HFONT hFont) const {
   render::DrawTextIn(hDC, Inset(m_rcItem, m_rcTextPadding), text, dwColor, hFont, m_uTextStyle);
 }
 

@@ -40,8 +40,8 @@ class FileHandle {
 };
 
 std::optional<std::string> ReadWholeFile(const std::wstring& path) {
-  FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) return std::nullopt;
   LARGE_INTEGER size;
   if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxSkinBytes) return std::nullopt;
@@ -102,17 +102,16 @@ AttributeHandler Store(T& field, Parse parse) {
 
 std::optional<BuildError> ReadWindow(const Element& element, SkinWindow& window) {
   bool hasSize = false;
-  auto error = ApplyAttributes(
-      element, {
-                   {L"size",
-                    [&](const std::wstring& value) {
-                      hasSize = true;
-                      return Store(window.size, skin::ParseSize)(value);
-                    }},
-                   {L"caption", Store(window.caption, skin::ParseRect)},
-                   {L"sizebox", Store(window.sizebox, skin::ParseRect)},
-                   {L"mininfo", Store(window.mininfo, skin::ParseSize)},
-               });
+  auto error = ApplyAttributes(element, {
+                                            {L"size",
+                                             [&](const std::wstring& value) {
+                                               hasSize = true;
+                                               return Store(window.size, skin::ParseSize)(value);
+                                             }},
+                                            {L"caption", Store(window.caption, skin::ParseRect)},
+                                            {L"sizebox", Store(window.sizebox, skin::ParseRect)},
+                                            {L"mininfo", Store(window.mininfo, skin::ParseSize)},
+                                        });
   if (error) return error;
   if (!hasSize) return BuildError{L"<Window> needs a size attribute", element.at};
   return std::nullopt;
@@ -120,24 +119,23 @@ std::optional<BuildError> ReadWindow(const Element& element, SkinWindow& window)
 
 std::optional<BuildError> ReadFont(const Element& element, SkinFont& font) {
   bool hasId = false;
-  auto error = ApplyAttributes(
-      element, {
-                   {L"id",
-                    [&](const std::wstring& value) {
-                      hasId = true;
-                      return Store(font.id, skin::ParseLength)(value);
-                    }},
-                   {L"name",
-                    [&](const std::wstring& value) {
-                      font.face = value;
-                      // LOGFONT holds 31 characters of face name.
-                      return !value.empty() && value.size() < LF_FACESIZE;
-                    }},
-                   {L"size", Store(font.size, skin::ParseLength)},
-                   {L"bold", Store(font.bold, skin::ParseBool)},
-                   {L"italic", Store(font.italic, skin::ParseBool)},
-                   {L"default", Store(font.isDefault, skin::ParseBool)},
-               });
+  auto error = ApplyAttributes(element, {
+                                            {L"id",
+                                             [&](const std::wstring& value) {
+                                               hasId = true;
+                                               return Store(font.id, skin::ParseLength)(value);
+                                             }},
+                                            {L"name",
+                                             [&](const std::wstring& value) {
+                                               font.face = value;
+                                               // LOGFONT holds 31 characters of face name.
+                                               return !value.empty() && value.size() < LF_FACESIZE;
+                                             }},
+                                            {L"size", Store(font.size, skin::ParseLength)},
+                                            {L"bold", Store(font.bold, skin::ParseBool)},
+                                            {L"italic", Store(font.italic, skin::ParseBool)},
+                                            {L"default", Store(font.isDefault, skin::ParseBool)},
+                                        });
   if (error) return error;
   if (!hasId) return BuildError{L"<Font> needs an id attribute", element.at};
   return std::nullopt;
@@ -199,8 +197,7 @@ std::unique_ptr<CControlUI> CDialogBuilder::Create(LPCTSTR pstrFile,
   return CreateFromMemory(*bytes, path.c_str(), pCallback, pManager);
 }
 
-std::unique_ptr<CControlUI> CDialogBuilder::CreateFromMemory(std::string_view xml,
-                                                             LPCTSTR pstrName,
+std::unique_ptr<CControlUI> CDialogBuilder::CreateFromMemory(std::string_view xml, LPCTSTR pstrName,
                                                              IDialogBuilderCallback* pCallback,
                                                              CPaintManagerUI* pManager) {
   m_sError.Empty();
@@ -208,8 +205,8 @@ std::unique_ptr<CControlUI> CDialogBuilder::CreateFromMemory(std::string_view xm
   m_fonts.clear();
   const std::wstring name = pstrName ? pstrName : L"";
   auto fail = [&](const std::wstring& what, Position at) {
-    m_sError = name + L"(" + std::to_wstring(at.line) + L":" + std::to_wstring(at.column) +
-               L"): " + what;
+    m_sError =
+        name + L"(" + std::to_wstring(at.line) + L":" + std::to_wstring(at.column) + L"): " + what;
     return nullptr;
   };
 

@@ -45,7 +45,8 @@ POINT PointFrom(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lPar
 class BackBuffer {
  public:
   BackBuffer(HDC hDC, SIZE size)
-      : m_hDC(::CreateCompatibleDC(hDC)), m_bitmap(::CreateCompatibleBitmap(hDC, size.cx, size.cy)) {
+      : m_hDC(::CreateCompatibleDC(hDC)),
+        m_bitmap(::CreateCompatibleBitmap(hDC, size.cx, size.cy)) {
     m_old = ::SelectObject(m_hDC, m_bitmap.get());
   }
   ~BackBuffer() {
@@ -169,8 +170,7 @@ CControlUI* CPaintManagerUI::FindMouseTarget(POINT pt) const {
 void CPaintManagerUI::SetInitSize(int cx, int cy) {
   m_szInitWindowSize = {cx, cy};
   if (m_hWndPaint) {
-    ::SetWindowPos(m_hWndPaint, nullptr, 0, 0, cx, cy,
-                   SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    ::SetWindowPos(m_hWndPaint, nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
   }
 }
 
@@ -202,7 +202,8 @@ const SkinImage* CPaintManagerUI::GetImage(const CDuiString& name) {
   const std::wstring path = (s_strResourcePath + m_sImageFolder + name).str();
   auto image = LoadImageFile(path);
   if (!image) {
-    const std::wstring line = L"Velmora skin: image " + path + L" is missing or unreadable; "
+    const std::wstring line = L"Velmora skin: image " + path +
+                              L" is missing or unreadable; "
                               L"it is drawn as nothing\n";
     ::OutputDebugStringW(line.c_str());
   }

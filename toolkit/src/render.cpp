@@ -45,8 +45,8 @@ void FillColor(HDC hDC, const RECT& rc, DWORD argb) {
   SelectedBitmapDC source(hDC, pixel.get());
   ::SetPixelV(source.get(), 0, 0, ToColorRef(argb));
   const BLENDFUNCTION blend = {AC_SRC_OVER, 0, alpha, 0};
-  ::AlphaBlend(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, source.get(), 0, 0,
-               1, 1, blend);
+  ::AlphaBlend(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, source.get(), 0, 0, 1,
+               1, blend);
 }
 
 void DrawBorder(HDC hDC, const RECT& rc, DWORD argb, int size) {

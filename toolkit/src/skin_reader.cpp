@@ -63,7 +63,7 @@ std::optional<Position> FindUnclosedMarkup(std::string_view bytes) {
   enum class State { Text, Tag, DoubleQuoted, SingleQuoted, Comment, CData, Instruction };
   State state = State::Text;
   Position here = {1, 1};
-  Position opened;                   // where the current markup started
+  Position opened;  // where the current markup started
   struct OpenElement {
     std::string_view name;
     Position at;
@@ -150,7 +150,8 @@ ComPtr<IXmlReader> MakeReader(std::string_view bytes) {
 
 ReadResult ReadSkinXml(std::string_view bytes) {
   if (const auto unclosed = FindUnclosedMarkup(bytes)) {
-    return Failure(L"malformed XML: the file ends before the markup that starts here is closed", *unclosed);
+    return Failure(L"malformed XML: the file ends before the markup that starts here is closed",
+                   *unclosed);
   }
   const ComPtr<IXmlReader> reader = MakeReader(bytes);
   if (!reader) return Failure(L"the XML reader could not be started", {});

@@ -7,8 +7,8 @@
 namespace DuiLib {
 
 struct FrameMetrics {
-  RECT sizebox = {};       // thickness of each sizing border; 0 on a side: no border there
-  int captionHeight = 0;   // height of the dragging band at the top of the client area
+  RECT sizebox = {};      // thickness of each sizing border; 0 on a side: no border there
+  int captionHeight = 0;  // height of the dragging band at the top of the client area
 };
 
 // What a point of the client area is to the system (HTCLIENT, HTCAPTION,

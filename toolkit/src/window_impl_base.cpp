@@ -183,26 +183,65 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   using Hook = LRESULT (WindowImplBase::*)(UINT, WPARAM, LPARAM, BOOL&);
   Hook hook = nullptr;
   switch (uMsg) {
-    case WM_CREATE: hook = &WindowImplBase::OnCreate; break;
-    case WM_CLOSE: hook = &WindowImplBase::OnClose; break;
-    case WM_DESTROY: hook = &WindowImplBase::OnDestroy; break;
-    case WM_NCACTIVATE: hook = &WindowImplBase::OnNcActivate; break;
-    case WM_NCCALCSIZE: hook = &WindowImplBase::OnNcCalcSize; break;
-    case WM_NCPAINT: hook = &WindowImplBase::OnNcPaint; break;
-    case WM_NCHITTEST: hook = &WindowImplBase::OnNcHitTest; break;
-    case WM_GETMINMAXINFO: hook = &WindowImplBase::OnGetMinMaxInfo; break;
-    case WM_MOUSEWHEEL: hook = &WindowImplBase::OnMouseWheel; break;
-    case WM_MOUSEHOVER: hook = &WindowImplBase::OnMouseHover; break;
-    case WM_SIZE: hook = &WindowImplBase::OnSize; break;
-    case WM_CHAR: hook = &WindowImplBase::OnChar; break;
-    case WM_SYSCOMMAND: hook = &WindowImplBase::OnSysCommand; break;
-    case WM_KEYDOWN: hook = &WindowImplBase::OnKeyDown; break;
-    case WM_KILLFOCUS: hook = &WindowImplBase::OnKillFocus; break;
-    case WM_SETFOCUS: hook = &WindowImplBase::OnSetFocus; break;
-    case WM_LBUTTONDOWN: hook = &WindowImplBase::OnLButtonDown; break;
-    case WM_LBUTTONUP: hook = &WindowImplBase::OnLButtonUp; break;
-    case WM_MOUSEMOVE: hook = &WindowImplBase::OnMouseMove; break;
-    default: break;
+    case WM_CREATE:
+      hook = &WindowImplBase::OnCreate;
+      break;
+    case WM_CLOSE:
+      hook = &WindowImplBase::OnClose;
+      break;
+    case WM_DESTROY:
+      hook = &WindowImplBase::OnDestroy;
+      break;
+    case WM_NCACTIVATE:
+      hook = &WindowImplBase::OnNcActivate;
+      break;
+    case WM_NCCALCSIZE:
+      hook = &WindowImplBase::OnNcCalcSize;
+      break;
+    case WM_NCPAINT:
+      hook = &WindowImplBase::OnNcPaint;
+      break;
+    case WM_NCHITTEST:
+      hook = &WindowImplBase::OnNcHitTest;
+      break;
+    case WM_GETMINMAXINFO:
+      hook = &WindowImplBase::OnGetMinMaxInfo;
+      break;
+    case WM_MOUSEWHEEL:
+      hook = &WindowImplBase::OnMouseWheel;
+      break;
+    case WM_MOUSEHOVER:
+      hook = &WindowImplBase::OnMouseHover;
+      break;
+    case WM_SIZE:
+      hook = &WindowImplBase::OnSize;
+      break;
+    case WM_CHAR:
+      hook = &WindowImplBase::OnChar;
+      break;
+    case WM_SYSCOMMAND:
+      hook = &WindowImplBase::OnSysCommand;
+      break;
+    case WM_KEYDOWN:
+      hook = &WindowImplBase::OnKeyDown;
+      break;
+    case WM_KILLFOCUS:
+      hook = &WindowImplBase::OnKillFocus;
+      break;
+    case WM_SETFOCUS:
+      hook = &WindowImplBase::OnSetFocus;
+      break;
+    case WM_LBUTTONDOWN:
+      hook = &WindowImplBase::OnLButtonDown;
+      break;
+    case WM_LBUTTONUP:
+      hook = &WindowImplBase::OnLButtonUp;
+      break;
+    case WM_MOUSEMOVE:
+      hook = &WindowImplBase::OnMouseMove;
+      break;
+    default:
+      break;
   }
   BOOL bHandled = hook != nullptr;
   LRESULT lRes = hook ? (this->*hook)(uMsg, wParam, lParam, bHandled) : 0;

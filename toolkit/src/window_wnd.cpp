@@ -159,11 +159,12 @@ void CWindowWnd::SetIcon(UINT nRes) {
   const HINSTANCE instance = CPaintManagerUI::GetInstance();
   const auto load = [&](int metricX, int metricY) {
     return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(nRes), IMAGE_ICON,
-                                           ::GetSystemMetrics(metricX),
-                                           ::GetSystemMetrics(metricY), LR_SHARED | LR_DEFAULTCOLOR));
+                                           ::GetSystemMetrics(metricX), ::GetSystemMetrics(metricY),
+                                           LR_SHARED | LR_DEFAULTCOLOR));
   };
   // Icons from a module's resources are shared and never destroyed by us.
-  ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(load(SM_CXICON, SM_CYICON)));
+  ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG,
+                 reinterpret_cast<LPARAM>(load(SM_CXICON, SM_CYICON)));
   ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL,
                  reinterpret_cast<LPARAM>(load(SM_CXSMICON, SM_CYSMICON)));
 }

@@ -22,7 +22,9 @@ std::string InWindow(const std::string& controls) {
   return "<Window size=\"400,300\">" + controls + "</Window>";
 }
 
-std::string Narrow(const CDuiString& text) { return std::string(text.str().begin(), text.str().end()); }
+std::string Narrow(const CDuiString& text) {
+  return std::string(text.str().begin(), text.str().end());
+}
 
 struct LayoutCase {
   const char* name;
@@ -48,28 +50,35 @@ TEST_P(SkinLayout, PlacesNamedControls) {
 INSTANTIATE_TEST_SUITE_P(
     Skins, SkinLayout,
     ::testing::Values(
-        LayoutCase{"fixed_then_stretch",
-                   R"(<VerticalLayout><Control name="a" height="32"/><Control name="b"/></VerticalLayout>)",
-                   {{L"a", {0, 0, 400, 32}}, {L"b", {0, 32, 400, 300}}}},
-        LayoutCase{"inset_and_childpadding",
-                   R"(<HorizontalLayout inset="10,5,10,5" childpadding="4">
+        LayoutCase{
+            "fixed_then_stretch",
+            R"(<VerticalLayout><Control name="a" height="32"/><Control name="b"/></VerticalLayout>)",
+            {{L"a", {0, 0, 400, 32}}, {L"b", {0, 32, 400, 300}}}},
+        LayoutCase{
+            "inset_and_childpadding",
+            R"(<HorizontalLayout inset="10,5,10,5" childpadding="4">
                         <Control name="a" width="20"/><Control name="b"/><Control name="c"/>
                       </HorizontalLayout>)",
-                   {{L"a", {10, 5, 30, 295}}, {L"b", {34, 5, 210, 295}}, {L"c", {214, 5, 390, 295}}}},
-        LayoutCase{"padding_and_fixed_cross_length",
-                   R"(<VerticalLayout><Button name="a" height="24" width="80" padding="10,10,0,10"/></VerticalLayout>)",
-                   {{L"a", {10, 10, 90, 34}}}},
-        LayoutCase{"invisible_children_take_no_room",
-                   R"(<HorizontalLayout><Control name="a"/><Control name="hidden" visible="false" width="50"/><Control name="b"/></HorizontalLayout>)",
-                   {{L"a", {0, 0, 200, 300}}, {L"hidden", {0, 0, 0, 0}}, {L"b", {200, 0, 400, 300}}}},
+            {{L"a", {10, 5, 30, 295}}, {L"b", {34, 5, 210, 295}}, {L"c", {214, 5, 390, 295}}}},
+        LayoutCase{
+            "padding_and_fixed_cross_length",
+            R"(<VerticalLayout><Button name="a" height="24" width="80" padding="10,10,0,10"/></VerticalLayout>)",
+            {{L"a", {10, 10, 90, 34}}}},
+        LayoutCase{
+            "invisible_children_take_no_room",
+            R"(<HorizontalLayout><Control name="a"/><Control name="hidden" visible="false" width="50"/><Control name="b"/></HorizontalLayout>)",
+            {{L"a", {0, 0, 200, 300}}, {L"hidden", {0, 0, 0, 0}}, {L"b", {200, 0, 400, 300}}}},
         LayoutCase{"nested_layouts",
                    R"(<VerticalLayout>
                         <HorizontalLayout name="row" height="32"><Label name="x"/><Button name="y" width="32"/></HorizontalLayout>
                         <Control name="z"/>
                       </VerticalLayout>)",
-                   {{L"row", {0, 0, 400, 32}}, {L"x", {0, 0, 368, 32}}, {L"y", {368, 0, 400, 32}},
+                   {{L"row", {0, 0, 400, 32}},
+                    {L"x", {0, 0, 368, 32}},
+                    {L"y", {368, 0, 400, 32}},
                     {L"z", {0, 32, 400, 300}}}},
-        LayoutCase{"a_plain_control_as_root", R"(<Control name="a" width="10"/>)",
+        LayoutCase{"a_plain_control_as_root",
+                   R"(<Control name="a" width="10"/>)",
                    {{L"a", {0, 0, 400, 300}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -142,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"file_ends_inside_an_element", "<Window size=\"1,1\">\n  <Control/>\n",
                 "ends before"},
         BadCase{"file_ends_inside_a_value", "<Window size=\"1,1", "ends before"},
-        BadCase{"file_ends_inside_a_comment", "<Window size=\"1,1\"><!-- <Control/>", "ends before"},
+        BadCase{"file_ends_inside_a_comment", "<Window size=\"1,1\"><!-- <Control/>",
+                "ends before"},
         BadCase{"mismatched_end_tag", InWindow("<VerticalLayout></HorizontalLayout>"),
                 "malformed XML"},
         BadCase{"two_roots", "<Window size=\"1,1\"><Control/></Window><Window/>", "malformed XML"},
@@ -153,9 +163,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown_window_attribute", "<Window size=\"1,1\" title=\"x\"><Control/></Window>",
                 "attribute title"},
         BadCase{"unknown_element", InWindow("<Slider/>"), "unknown element <Slider>"},
-        BadCase{"window_inside_a_layout", InWindow("<VerticalLayout><Window size=\"1,1\"/></VerticalLayout>"),
+        BadCase{"window_inside_a_layout",
+                InWindow("<VerticalLayout><Window size=\"1,1\"/></VerticalLayout>"),
                 "unknown element <Window>"},
-        BadCase{"font_inside_a_layout", InWindow("<VerticalLayout><Font id=\"1\"/></VerticalLayout>"),
+        BadCase{"font_inside_a_layout",
+                InWindow("<VerticalLayout><Font id=\"1\"/></VerticalLayout>"),
                 "unknown element <Font>"},
         BadCase{"unknown_attribute", InWindow("<Control colour=\"#FFFFFF\"/>"), "attribute colour"},
         BadCase{"button_attribute_on_a_label", InWindow("<Label hotbkcolor=\"#FFFFFF\"/>"),
@@ -175,27 +187,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"children_of_a_button", InWindow("<Button><Control/></Button>"),
                 "cannot hold controls"},
         BadCase{"text_between_elements", InWindow("hello<Control/>"), "text between elements"},
-        BadCase{"font_without_id", "<Window size=\"1,1\"><Font name=\"Tahoma\"/><Control/></Window>",
-                "needs an id"},
+        BadCase{"font_without_id",
+                "<Window size=\"1,1\"><Font name=\"Tahoma\"/><Control/></Window>", "needs an id"},
         BadCase{"font_face_too_long",
                 "<Window size=\"1,1\"><Font id=\"1\" name=\"" + std::string(40, 'x') +
                     "\"/><Control/></Window>",
                 "attribute name"},
-        BadCase{"entity_expansion",
-                "<!DOCTYPE Window [<!ENTITY a \"aaaaaaaa\">]>" + InWindow("<Control text=\"&a;\"/>"),
-                "malformed XML"},
+        BadCase{
+            "entity_expansion",
+            "<!DOCTYPE Window [<!ENTITY a \"aaaaaaaa\">]>" + InWindow("<Control text=\"&a;\"/>"),
+            "malformed XML"},
         BadCase{"nesting_too_deep", DeeplyNested(100), "malformed XML"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BadSkin, ErrorNamesLineAndColumnOfTheAttribute) {
   CDialogBuilder builder;
-  EXPECT_FALSE(Build(builder, "<Window size=\"10,10\">\n  <VerticalLayout>\n    <Control widht=\"3\"/>\n"
-                              "  </VerticalLayout>\n</Window>\n"));
+  EXPECT_FALSE(Build(builder,
+                     "<Window size=\"10,10\">\n  <VerticalLayout>\n    <Control widht=\"3\"/>\n"
+                     "  </VerticalLayout>\n</Window>\n"));
   EXPECT_EQ(Narrow(builder.GetLastError()).substr(0, 14), "test.xml(3:14)");
 }
 
 TEST(BadSkin, MissingFileIsNamed) {
-  CPaintManagerUI::SetResourcePath((CPaintManagerUI::GetInstancePath() + L"toolkit_fixtures").GetData());
+  CPaintManagerUI::SetResourcePath(
+      (CPaintManagerUI::GetInstancePath() + L"toolkit_fixtures").GetData());
   CDialogBuilder builder;
   EXPECT_FALSE(builder.Create(L"no_such_skin.xml", nullptr, nullptr));
   const std::string error = Narrow(builder.GetLastError());
@@ -221,8 +236,9 @@ class CustomFactory : public IDialogBuilderCallback {
 TEST(SkinBuilder, AsksTheWindowForUnknownControls) {
   CustomFactory factory;
   CDialogBuilder builder;
-  auto root = Build(builder, InWindow(R"(<Custom name="c" inset="1,1,1,1"><Button name="b"/></Custom>)"),
-                    &factory);
+  auto root =
+      Build(builder, InWindow(R"(<Custom name="c" inset="1,1,1,1"><Button name="b"/></Custom>)"),
+            &factory);
   ASSERT_TRUE(root) << Narrow(builder.GetLastError());
   EXPECT_TRUE(root->GetClass() == CDuiString(L"CustomUI"));
   EXPECT_TRUE(root->FindControlByName(L"b"));
@@ -233,7 +249,8 @@ TEST(SkinBuilder, AsksTheWindowForUnknownControls) {
 }
 
 TEST(SkinImages, DecodedWithAlphaAndMissingOnesAreNull) {
-  CPaintManagerUI::SetResourcePath((CPaintManagerUI::GetInstancePath() + L"toolkit_fixtures").GetData());
+  CPaintManagerUI::SetResourcePath(
+      (CPaintManagerUI::GetInstancePath() + L"toolkit_fixtures").GetData());
   CPaintManagerUI manager;
   EXPECT_EQ(manager.GetImage(L"no_such_image.png"), nullptr);
   EXPECT_EQ(manager.GetImage(L"no_such_image.png"), nullptr);  // asked again: still nothing

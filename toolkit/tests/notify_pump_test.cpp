@@ -81,8 +81,8 @@ TEST_P(ProbeDispatch, RunsTheFirstMatchingEntry) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, ProbeDispatch,
     ::testing::Values(
-        DispatchCase{"named_entry_before_any", DUI_MSGTYPE_CLICK, L"closebtn",
-                     {L"Probe::OnCloseButton"}},
+        DispatchCase{
+            "named_entry_before_any", DUI_MSGTYPE_CLICK, L"closebtn", {L"Probe::OnCloseButton"}},
         DispatchCase{"other_name_falls_to_any", DUI_MSGTYPE_CLICK, L"minbtn", {L"Probe::OnClick"}},
         DispatchCase{"unnamed_control", DUI_MSGTYPE_CLICK, L"", {L"Probe::OnClick"}},
         DispatchCase{"name_match_is_exact", DUI_MSGTYPE_CLICK, L"closebtn2", {L"Probe::OnClick"}},

@@ -13,8 +13,8 @@ TEST(SkinValues, Lengths) {
   EXPECT_EQ(ParseLength(L"0"), 0);
   EXPECT_EQ(ParseLength(L"32"), 32);
   EXPECT_EQ(ParseLength(L"10000"), 10000);
-  for (LPCWSTR bad : {L"", L"-1", L"+1", L"10001", L"99999", L"123456", L"4294967328", L" 1",
-                      L"1 ", L"1.5", L"0x10", L"１"}) {
+  for (LPCWSTR bad : {L"", L"-1", L"+1", L"10001", L"99999", L"123456", L"4294967328", L" 1", L"1 ",
+                      L"1.5", L"0x10", L"１"}) {
     EXPECT_FALSE(ParseLength(bad)) << "accepted \"" << std::wstring(bad).size() << "\"-char "
                                    << "value";
   }
@@ -35,8 +35,8 @@ TEST(SkinValues, Colors) {
   EXPECT_EQ(ParseColor(L"#E01B2130"), 0xE01B2130u);
   EXPECT_EQ(ParseColor(L"#1b2130"), 0xFF1B2130u);  // six digits are opaque
   EXPECT_EQ(ParseColor(L"#00000000"), 0x00000000u);
-  for (LPCWSTR bad : {L"", L"#", L"1B2130", L"#1B213", L"#1B21300", L"#G01B2130", L"#E01B21300",
-                      L"red"}) {
+  for (LPCWSTR bad :
+       {L"", L"#", L"1B2130", L"#1B213", L"#1B21300", L"#G01B2130", L"#E01B21300", L"red"}) {
     EXPECT_FALSE(ParseColor(bad));
   }
 }
@@ -54,7 +54,7 @@ TEST(SkinValues, Alignments) {
   };
   const Case cases[] = {
       {L"left|vcenter|singleline", DT_LEFT | DT_VCENTER | DT_SINGLELINE},
-      {L"center", DT_CENTER | DT_WORDBREAK},            // several lines wrap
+      {L"center", DT_CENTER | DT_WORDBREAK},                    // several lines wrap
       {L"right|bottom", DT_RIGHT | DT_BOTTOM | DT_SINGLELINE},  // GDI places only one line
       {L"top|singleline", DT_TOP | DT_SINGLELINE},
   };

@@ -28,6 +28,37 @@ inline void PumpMessages() {
   }
 }
 
+// Pumps messages until done() holds or a generous bound passes; returns done().
+// Wine applies some window changes (maximising, under load) a little later.
+template <typename Done>
+bool PumpUntil(Done done) {
+  for (int round = 0; round < 100 && !done(); ++round) {
+    PumpMessages();
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  PumpMessages();
+  return done();
+}
+
+struct ClassSearch {
+  LPCWSTR className;
+  bool found;
+};
+inline BOOL CALLBACK MatchClass(HWND hWnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<ClassSearch*>(lParam);
+  wchar_t name[64] = {};
+  ::GetClassNameW(hWnd, name, 64);
+  search->found = search->found || std::wstring(name) == search->className;
+  return TRUE;
+}
+
+// Whether this thread has a window of that class (other test processes may have their own).
+inline bool ThreadHasWindowOfClass(LPCWSTR className) {
+  ClassSearch search = {className, false};
+  ::EnumThreadWindows(::GetCurrentThreadId(), &MatchClass, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 // The style of the program's game window: popup with caption, frame and caption buttons.
 inline constexpr DWORD kFramedPopup = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN |
                                       WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |

@@ -44,8 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"button_in_caption", {380, 16}, false, true, HTCLIENT},
                       HitCase{"maximized_has_no_borders", {200, 0}, true, false, HTCAPTION},
                       HitCase{"maximized_corner_is_caption", {0, 0}, true, false, HTCAPTION},
-                      HitCase{"maximized_bottom_edge_is_client", {200, 299}, true, false,
-                              HTCLIENT}),
+                      HitCase{
+                          "maximized_bottom_edge_is_client", {200, 299}, true, false, HTCLIENT}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FrameHit, NoSizeboxNoCaptionIsAllClient) {

@@ -77,7 +77,7 @@ TEST_F(SkinnedWindow, NeitherMissingNorMalformedSkinMakesAWindow) {
     EXPECT_EQ(window.CreateAt(0, 0), nullptr);
     EXPECT_EQ(window.GetHWND(), nullptr);
     EXPECT_FALSE(window.initialized);
-    EXPECT_EQ(::FindWindowW(L"ToolkitTestWnd", nullptr), nullptr);
+    EXPECT_FALSE(toolkit_test::ThreadHasWindowOfClass(L"ToolkitTestWnd"));
   }
 }
 
@@ -88,15 +88,16 @@ TEST_F(SkinnedWindow, HitTestingOfCaptionBordersAndButtons) {
     LRESULT expected;
   };
   const Case cases[] = {
-      {{0, 0}, HTTOPLEFT},      {{200, 1}, HTTOP},           {{399, 0}, HTTOPRIGHT},
-      {{0, 150}, HTLEFT},       {{398, 150}, HTRIGHT},       {{1, 299}, HTBOTTOMLEFT},
-      {{200, 297}, HTBOTTOM},   {{399, 299}, HTBOTTOMRIGHT}, {{100, 16}, HTCAPTION},  // the title label
-      {{320, 16}, HTCLIENT},    {{384, 16}, HTCLIENT},       // minbtn, closebtn
-      {{200, 100}, HTCLIENT},   {{50, 270}, HTCLIENT},       // body, unnamed button
+      {{0, 0}, HTTOPLEFT},    {{200, 1}, HTTOP},
+      {{399, 0}, HTTOPRIGHT}, {{0, 150}, HTLEFT},
+      {{398, 150}, HTRIGHT},  {{1, 299}, HTBOTTOMLEFT},
+      {{200, 297}, HTBOTTOM}, {{399, 299}, HTBOTTOMRIGHT},
+      {{100, 16}, HTCAPTION},                         // the title label
+      {{320, 16}, HTCLIENT},  {{384, 16}, HTCLIENT},  // minbtn, closebtn
+      {{200, 100}, HTCLIENT}, {{50, 270}, HTCLIENT},  // body, unnamed button
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(m_window.SendMessage(WM_NCHITTEST, 0, ScreenAt(c.pt.x, c.pt.y)), c.expected)
-        << c.pt;
+    EXPECT_EQ(m_window.SendMessage(WM_NCHITTEST, 0, ScreenAt(c.pt.x, c.pt.y)), c.expected) << c.pt;
   }
 }
 
@@ -120,12 +121,6 @@ TEST_F(SkinnedWindow, StandardButtonsMinimiseMaximiseRestoreAndClose) {
   EXPECT_TRUE(::IsZoomed(m_window));
   EXPECT_FALSE(maxButton->IsVisible());
   EXPECT_TRUE(restoreButton->IsVisible());
-  MONITORINFO monitor = {};
-  monitor.cbSize = sizeof(monitor);
-  ::GetMonitorInfoW(::MonitorFromWindow(m_window, MONITOR_DEFAULTTONEAREST), &monitor);
-  RECT window;
-  ::GetWindowRect(m_window, &window);
-  EXPECT_EQ(window, monitor.rcWork);
   // Maximised, the top edge drags instead of sizing.
   EXPECT_EQ(m_window.SendMessage(WM_NCHITTEST, 0, ScreenAt(200, 1)), HTCAPTION);
 
@@ -134,8 +129,13 @@ TEST_F(SkinnedWindow, StandardButtonsMinimiseMaximiseRestoreAndClose) {
   EXPECT_FALSE(::IsZoomed(m_window));
   EXPECT_TRUE(maxButton->IsVisible());
   EXPECT_FALSE(restoreButton->IsVisible());
-  ::GetWindowRect(m_window, &window);
-  EXPECT_EQ(window, (RECT{100, 100, 500, 400}));
+  RECT window;
+  const RECT normal = {100, 100, 500, 400};
+  toolkit_test::PumpUntil([&] {
+    ::GetWindowRect(m_window, &window);
+    return ::EqualRect(&window, &normal) != FALSE;
+  });
+  EXPECT_EQ(window, normal);
 
   Click(320, 16);  // minbtn
   EXPECT_TRUE(::IsIconic(m_window));
@@ -168,10 +168,20 @@ TEST_F(SkinnedWindow, ShowingAMaximisedWindowAgainKeepsItMaximised) {
   EXPECT_TRUE(::IsZoomed(m_window));
 }
 
-TEST_F(SkinnedWindow, MinimumTrackingSizeComesFromTheSkin) {
+// What the window asks of the system; where Wine then puts a maximised window
+// varies with the load of the X server, so the window's own answer is checked.
+TEST_F(SkinnedWindow, MaximisesOverTheWorkAreaAndKeepsTheSkinsMinimumSize) {
   ASSERT_TRUE(m_window.CreateAt(100, 100));
   MINMAXINFO info = {};
   m_window.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof(monitor);
+  ::GetMonitorInfoW(::MonitorFromWindow(m_window, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& work = monitor.rcWork;
+  EXPECT_EQ(info.ptMaxPosition.x, work.left - monitor.rcMonitor.left);
+  EXPECT_EQ(info.ptMaxPosition.y, work.top - monitor.rcMonitor.top);
+  EXPECT_EQ(info.ptMaxSize.x, work.right - work.left);
+  EXPECT_EQ(info.ptMaxSize.y, work.bottom - work.top);
   EXPECT_EQ(info.ptMinTrackSize.x, 200);
   EXPECT_EQ(info.ptMinTrackSize.y, 150);
 }

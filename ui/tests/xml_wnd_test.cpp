@@ -68,7 +68,8 @@ class XmlWnd : public ::testing::Test {
  protected:
   void SetUp() override {
     CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
-    CPaintManagerUI::SetResourcePath((CPaintManagerUI::GetInstancePath() + L"xml_wnd_skins").GetData());
+    CPaintManagerUI::SetResourcePath(
+        (CPaintManagerUI::GetInstancePath() + L"xml_wnd_skins").GetData());
   }
   void TearDown() override { PumpMessages(); }
 
@@ -116,10 +117,10 @@ TEST_F(XmlWnd, ClickOnAnyButtonReachesTheMostDerivedOnClick) {
   ClickAt(window, 150, 50);   // "somebtn"
   ClickAt(window, 150, 150);  // the unnamed button
   window.PaintManager().FindControl(L"somebtn")->Activate();
-  EXPECT_EQ(window.clicks, (std::vector<std::wstring>{
-                               L"CDerivedProbeWnd:somebtn", L"CProbeWnd:somebtn",
-                               L"CDerivedProbeWnd:", L"CProbeWnd:",
-                               L"CDerivedProbeWnd:somebtn", L"CProbeWnd:somebtn"}));
+  EXPECT_EQ(window.clicks,
+            (std::vector<std::wstring>{L"CDerivedProbeWnd:somebtn", L"CProbeWnd:somebtn",
+                                       L"CDerivedProbeWnd:", L"CProbeWnd:",
+                                       L"CDerivedProbeWnd:somebtn", L"CProbeWnd:somebtn"}));
   // The toolkit's handling still follows: "closebtn" closes.
   ClickAt(window, 290, 15);
   PumpMessages();

@@ -10,8 +10,9 @@ namespace DuiLib {
 class CDuiString {
  public:
   CDuiString() = default;
-  CDuiString(LPCWSTR pstr) : m_str(pstr ? pstr : L"") {}  // NOLINT: converts like the C string it is
-  CDuiString(const std::wstring& str) : m_str(str) {}    // NOLINT
+  CDuiString(LPCWSTR pstr)
+      : m_str(pstr ? pstr : L"") {}                    // NOLINT: converts like the C string it is
+  CDuiString(const std::wstring& str) : m_str(str) {}  // NOLINT
   CDuiString(const CDuiString&) = default;
   CDuiString& operator=(const CDuiString&) = default;
   CDuiString(CDuiString&&) noexcept = default;

@@ -49,14 +49,13 @@ class CNotifyPump {
   static const ::DuiLib::DUI_MSGMAP messageMap;                  \
   const ::DuiLib::DUI_MSGMAP* GetMessageMap() const override;
 
-#define DUI_BEGIN_MESSAGE_MAP(theClass, baseClass)                                          \
-  const ::DuiLib::DUI_MSGMAP theClass::messageMap = {&baseClass::messageMap,                \
-                                                      &theClass::_GetMessageEntries};       \
+#define DUI_BEGIN_MESSAGE_MAP(theClass, baseClass)                                              \
+  const ::DuiLib::DUI_MSGMAP theClass::messageMap = {&baseClass::messageMap,                    \
+                                                     &theClass::_GetMessageEntries};            \
   const ::DuiLib::DUI_MSGMAP* theClass::GetMessageMap() const { return &theClass::messageMap; } \
-  const ::DuiLib::DUI_MSGMAP_ENTRY* theClass::_GetMessageEntries() {                        \
-    using DuiMapClass = theClass;                                                           \
+  const ::DuiLib::DUI_MSGMAP_ENTRY* theClass::_GetMessageEntries() {                            \
+    using DuiMapClass = theClass;                                                               \
     static constexpr ::DuiLib::DUI_MSGMAP_ENTRY entries[] = {
-
 #define DUI_ON_MSGTYPE(msgtype, memberFxn) \
   {msgtype, L"", static_cast<::DuiLib::DUI_PMSG>(&DuiMapClass::memberFxn)},
 
@@ -64,7 +63,7 @@ class CNotifyPump {
   {msgtype, ctrname, static_cast<::DuiLib::DUI_PMSG>(&DuiMapClass::memberFxn)},
 
 #define DUI_END_MESSAGE_MAP() \
-  {L"", L"", nullptr}         \
+  { L"", L"", nullptr }       \
   }                           \
   ;                           \
   return entries;             \
