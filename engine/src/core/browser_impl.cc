@@ -115,7 +115,23 @@ void BrowserImpl::OnViewResized(int width, int height) {
 }
 
 void BrowserImpl::OnViewInput(const std::string& method, const devtools::Json& params) {
-  PostPageCommand(method, params);
+  CefRefPtr<BrowserImpl> self = this;
+  Engine::Get().Post([self, method, params] {
+    if (self->page_ui_) self->page_ui_->Input({method, params});
+  });
+}
+
+void BrowserImpl::OnViewPaste(const std::wstring& text) {
+  CefRefPtr<BrowserImpl> self = this;
+  Engine::Get().Post([self, text] {
+    if (self->page_ui_) self->page_ui_->Paste(text);
+  });
+}
+
+void BrowserImpl::OnViewTasks(HWND window) { window_tasks_->RunAll(window); }
+
+bool BrowserImpl::OnViewEvent(const devtools::Message& message) {
+  return !closed_ && page_ui_ && page_ui_->OnEvent(message);
 }
 
 void BrowserImpl::OnViewDestroyed() {
@@ -173,6 +189,17 @@ void BrowserImpl::Attach(const std::string& session_id) {
   Send("Runtime.addBinding", {{"name", devtools::kTitleBinding}});
   Send("Page.addScriptToEvaluateOnNewDocument", {{"source", devtools::TitleObserverScript()}});
   SendViewport();
+  // Kept until CloseNow, which breaks the cycle through the send function.
+  CefRefPtr<BrowserImpl> self_for_page = this;
+  page_ui_ = std::make_shared<PageUi>(
+      [self_for_page](const std::string& method, const devtools::Json& params,
+                      DevToolsClient::Reply reply) {
+        DevToolsClient* devtools = Engine::Get().devtools();
+        if (devtools && !self_for_page->closed_)
+          devtools->Send(method, params, self_for_page->session_id_, std::move(reply));
+      },
+      window_tasks_, [self_for_page] { return self_for_page->window_.load(); });
+  page_ui_->Attach(target_id_);
   // Headless pages are never focused unless told so; the player's page is.
   Send("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
   CefRefPtr<BrowserImpl> self = this;
@@ -197,6 +224,7 @@ void BrowserImpl::CloseNow() {
     devtools->Send("Target.closeTarget", {{"targetId", target_id_}}, "");
   }
   decoder_.reset();
+  page_ui_.reset();
   Engine::Get().Forget(this);
   if (created_) {
     if (auto handler = client_ ? client_->GetLifeSpanHandler() : nullptr)

@@ -17,6 +17,7 @@
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
 #include "core/frame_impl.h"
+#include "core/page_ui.h"
 #include "devtools/protocol.h"
 #include "view/browser_window.h"
 #include "view/frame_decoder.h"
@@ -69,6 +70,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // ViewEvents, on the window's thread.
   void OnViewResized(int width, int height) override;
   void OnViewInput(const std::string& method, const devtools::Json& params) override;
+  void OnViewPaste(const std::wstring& text) override;
+  void OnViewTasks(HWND window) override;
   void OnViewDestroyed() override;
 
   // Any thread.
@@ -85,6 +88,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void SetTarget(const std::string& target_id) { target_id_ = target_id; }
   void Attach(const std::string& session_id);
   void OnEvent(const devtools::Message& message);
+  // True for the events of the page's native parts (core/page_ui.h).
+  bool OnViewEvent(const devtools::Message& message);
   // Closes the target and says goodbye to the client (OnBeforeClose).
   void CloseNow();
 
@@ -128,6 +133,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   const CefRefPtr<CefClient> client_;
   const std::string first_url_;
   const std::shared_ptr<ViewSurface> surface_ = std::make_shared<ViewSurface>();
+  const std::shared_ptr<WindowTasks> window_tasks_ = std::make_shared<WindowTasks>();
   std::atomic<HWND> window_{nullptr};
   std::atomic<int> width_;
   std::atomic<int> height_;
@@ -147,6 +153,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   bool closed_ = false;
   bool screencast_started_ = false;
   std::shared_ptr<FrameDecoder> decoder_;
+  std::shared_ptr<PageUi> page_ui_;  // from Attach to CloseNow
   // Set by the receive thread once a frame has arrived.
   std::shared_ptr<std::atomic<bool>> frame_seen_ = std::make_shared<std::atomic<bool>>(false);
   std::map<std::string, FailedRequest> failed_requests_;  // by frame

@@ -258,7 +258,7 @@ void Engine::OnEvent(const devtools::Message& message) {
     OnPopupEvent(message, popup->second);
   } else if (auto found = by_session_.find(message.session_id); found != by_session_.end()) {
     CefRefPtr<BrowserImpl> browser = found->second;
-    browser->OnEvent(message);
+    if (!browser->OnViewEvent(message)) browser->OnEvent(message);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "view/browser_window.h"
 
-#include "view/input_translation.h"
+#include "view/view_input.h"
+#include "view/window_tasks.h"
 
 namespace engine {
 
@@ -11,12 +12,9 @@ constexpr wchar_t kClassName[] = L"VelmoraBrowserWindow";
 struct WindowState {
   std::shared_ptr<ViewSurface> surface;
   CefRefPtr<ViewEvents> events;
+  ViewInput input;
   bool* attached;  // set once the window has taken the state over
 };
-
-Modifiers CurrentModifiers() {
-  return {GetKeyState(VK_MENU) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0};
-}
 
 void Paint(HWND hwnd, WindowState& state) {
   PAINTSTRUCT paint;
@@ -25,25 +23,6 @@ void Paint(HWND hwnd, WindowState& state) {
   GetClientRect(hwnd, &client);
   state.surface->Paint(dc, client);
   EndPaint(hwnd, &paint);
-}
-
-bool ForwardInput(HWND hwnd, WindowState& state, UINT message, WPARAM wparam, LPARAM lparam) {
-  const Modifiers modifiers = CurrentModifiers();
-  std::optional<InputCommand> command = TranslateMouse(message, wparam, lparam, modifiers);
-  if (command) {
-    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
-      // Typing goes to the page that was clicked.
-      SetFocus(hwnd);
-      SetCapture(hwnd);
-    } else if (message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP) {
-      ReleaseCapture();
-    }
-  } else {
-    command = TranslateKey(message, wparam, lparam, modifiers);
-  }
-  if (!command) return false;
-  state.events->OnViewInput(command->method, command->params);
-  return true;
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -76,8 +55,12 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       delete state;
       return DefWindowProcW(hwnd, message, wparam, lparam);
+    case kRunWindowTasks:
+      state->events->OnViewTasks(hwnd);
+      return 0;
     default:
-      if (ForwardInput(hwnd, *state, message, wparam, lparam)) return 0;
+      if (auto handled = state->input.Handle(hwnd, message, wparam, lparam, *state->events))
+        return *handled;
       return DefWindowProcW(hwnd, message, wparam, lparam);
   }
 }
@@ -104,7 +87,7 @@ HWND CreateBrowserWindow(const CefWindowInfo& info, std::shared_ptr<ViewSurface>
   // The window owns its state from WM_NCCREATE on and frees it in
   // WM_NCDESTROY, also when creation fails part way.
   bool attached = false;
-  auto* state = new WindowState{std::move(surface), std::move(events), &attached};
+  auto* state = new WindowState{std::move(surface), std::move(events), {}, &attached};
   const std::wstring name = info.window_name.str
                                 ? std::wstring(info.window_name.str, info.window_name.length)
                                 : std::wstring();

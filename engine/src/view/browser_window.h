@@ -21,6 +21,10 @@ class ViewEvents : public virtual CefBase {
  public:
   virtual void OnViewResized(int width, int height) = 0;
   virtual void OnViewInput(const std::string& method, const devtools::Json& params) = 0;
+  // The clipboard's text, for the paste key that follows it.
+  virtual void OnViewPaste(const std::wstring& text) = 0;
+  // The window's kRunWindowTasks message: run what the engine posted.
+  virtual void OnViewTasks(HWND window) = 0;
   virtual void OnViewDestroyed() = 0;
 };
 

@@ -1,0 +1,183 @@
+#include "core/page_ui.h"
+
+#include <cmath>
+
+#include "core/engine.h"
+#include "core/log.h"
+#include "core/text.h"
+#include "launch/host_path.h"
+#include "view/clipboard.h"
+#include "view/cursor.h"
+#include "view/file_chooser.h"
+#include "view/js_dialogs.h"
+#include "view/page_script.h"
+#include "view/select_popup.h"
+
+namespace engine {
+
+namespace {
+
+HWND TopLevel(HWND window) { return GetAncestor(window, GA_ROOT); }
+
+LPARAM PackPoint(LONG x, LONG y) {
+  return MAKELPARAM(static_cast<short>(x), static_cast<short>(y));
+}
+
+// The browser reads files on its own side: under Wine, the host's path.
+std::string BrowserSidePath(const std::wstring& path) {
+  if (RunningUnderWine()) return Utf8(ToHostPath(path).value_or(path));
+  return Utf8(path);
+}
+
+}  // namespace
+
+PageUi::PageUi(Send send, std::shared_ptr<WindowTasks> tasks, std::function<HWND()> window)
+    : send_(std::move(send)),
+      tasks_(std::move(tasks)),
+      window_(std::move(window)),
+      input_([this](const InputCommand& command, InputQueue::Done done) {
+        DevToolsClient::Reply reply;
+        if (done) {
+          reply = [weak = weak_from_this(), done](const devtools::Message&) {
+            if (weak.lock()) done();
+          };
+        }
+        send_(command.method, command.params, std::move(reply));
+      }) {}
+
+void PageUi::Attach(const std::string& main_frame_id) {
+  main_frame_id_ = main_frame_id;
+  send_("Runtime.addBinding", {{"name", kViewBinding}, {"executionContextName", kViewWorld}}, {});
+  send_("Page.addScriptToEvaluateOnNewDocument",
+        {{"source", ViewPageScript()}, {"worldName", kViewWorld}}, {});
+  send_("Page.setInterceptFileChooserDialog", {{"enabled", true}}, {});
+  send_("Browser.setDownloadBehavior", {{"behavior", "deny"}}, {});
+}
+
+bool PageUi::OnEvent(const devtools::Message& message) {
+  const std::string& method = message.method;
+  if (method == "Runtime.bindingCalled" &&
+      message.params.value("name", "") == std::string(kViewBinding)) {
+    OnViewReport(message.params);
+    return true;
+  }
+  if (method == "Page.javascriptDialogOpening") {
+    OnJsDialog(message.params);
+    return true;
+  }
+  if (method == "Page.fileChooserOpened") {
+    OnFileChooser(message.params);
+    return true;
+  }
+  // Seen, but the browser's own handling wants them too.
+  if (method == "Runtime.executionContextCreated") {
+    OnContextCreated(message.params);
+  } else if (method == "Runtime.executionContextDestroyed") {
+    OnContextDestroyed(message.params);
+  } else if (method == "Runtime.executionContextsCleared") {
+    view_contexts_.clear();
+  }
+  return false;
+}
+
+void PageUi::Input(InputCommand command) { input_.Push(std::move(command)); }
+
+void PageUi::Paste(const std::wstring& text) {
+  for (const auto& [context_id, frame_id] : view_contexts_) {
+    if (frame_id != main_frame_id_) continue;
+    input_.PushAndHold({"Runtime.evaluate",
+                        {{"expression", PutOnPageClipboardExpression(Utf8(ToPageLineEnds(text)))},
+                         {"contextId", context_id},
+                         {"userGesture", true}}});
+    return;
+  }
+}
+
+void PageUi::OnViewReport(const devtools::Json& params) {
+  const devtools::Json report =
+      devtools::Json::parse(params.value("payload", ""), nullptr, /*allow_exceptions=*/false);
+  if (!report.is_object()) return;
+  const std::string kind = report.value("kind", "");
+  HWND window = window_();
+  if (kind == "cursor") {
+    LPCWSTR cursor = SystemCursorFor(report.value("cursor", ""));
+    PostMessageW(window, kSetPageCursor, 0,
+                 reinterpret_cast<LPARAM>(cursor ? LoadCursorW(nullptr, cursor) : nullptr));
+  } else if (kind == "caret") {
+    auto pixel = [&](const char* side) { return std::lround(report.value(side, 0.0)); };
+    PostMessageW(window, kSetPageCaret, PackPoint(pixel("left"), pixel("top")),
+                 PackPoint(pixel("right"), pixel("bottom")));
+  } else if (kind == "copy") {
+    const std::wstring text = ToClipboardLineEnds(Wide(report.value("text", "")));
+    OnWindow([text](HWND window) {
+      if (!WriteClipboardText(window, text)) Log("could not put the page's copy on the clipboard");
+    });
+  } else if (kind == "select") {
+    if (auto popup = ParseSelectReport(report))
+      ShowSelect(std::move(*popup), params.value("executionContextId", 0));
+  }
+}
+
+void PageUi::ShowSelect(SelectPopup popup, int context_id) {
+  OnWindow([weak = weak_from_this(), popup = std::move(popup), context_id](HWND window) {
+    const std::optional<int> chosen = ShowSelectPopup(window, popup);
+    PostBack(weak, [chosen, context_id](PageUi& page) {
+      page.Evaluate(context_id, ChooseOptionExpression(chosen.value_or(-1)));
+    });
+  });
+}
+
+void PageUi::OnJsDialog(const devtools::Json& params) {
+  const std::optional<JsDialogRequest> request = ParseJsDialogOpening(params);
+  if (!request) {
+    send_("Page.handleJavaScriptDialog", {{"accept", false}}, {});
+    return;
+  }
+  OnWindow([weak = weak_from_this(), request = *request](HWND window) {
+    const JsDialogAnswer answer = ShowJsDialog(TopLevel(window), request);
+    PostBack(weak, [answer](PageUi& page) {
+      page.send_("Page.handleJavaScriptDialog", JsDialogAnswerParams(answer), {});
+    });
+  });
+}
+
+void PageUi::OnFileChooser(const devtools::Json& params) {
+  const int node = params.value("backendNodeId", 0);
+  const bool multiple = params.value("mode", "") == "selectMultiple";
+  OnWindow([weak = weak_from_this(), node, multiple](HWND window) {
+    const std::optional<std::vector<std::wstring>> files =
+        ShowFileChooser(TopLevel(window), multiple);
+    if (!files) return;
+    devtools::Json paths = devtools::Json::array();
+    for (const auto& file : *files) paths.push_back(BrowserSidePath(file));
+    PostBack(weak, [node, paths](PageUi& page) {
+      page.send_("DOM.setFileInputFiles", {{"files", paths}, {"backendNodeId", node}}, {});
+    });
+  });
+}
+
+void PageUi::OnContextCreated(const devtools::Json& params) {
+  const devtools::Json context = params.value("context", devtools::Json::object());
+  if (context.value("name", "") != std::string(kViewWorld)) return;
+  const devtools::Json aux = context.value("auxData", devtools::Json::object());
+  view_contexts_[context.value("id", 0)] = aux.value("frameId", "");
+}
+
+void PageUi::OnContextDestroyed(const devtools::Json& params) {
+  view_contexts_.erase(params.value("executionContextId", 0));
+}
+
+void PageUi::Evaluate(int context_id, const std::string& expression) {
+  send_("Runtime.evaluate",
+        {{"expression", expression}, {"contextId", context_id}, {"userGesture", true}}, {});
+}
+
+void PageUi::OnWindow(WindowTasks::Task task) { tasks_->Post(window_(), std::move(task)); }
+
+void PageUi::PostBack(std::weak_ptr<PageUi> page, std::function<void(PageUi&)> task) {
+  Engine::Get().Post([weak = std::move(page), task = std::move(task)] {
+    if (auto page = weak.lock()) task(*page);
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "view/js_dialogs.h"
+
+#include "core/text.h"
+#include "view/prompt_dialog.h"
+
+namespace engine {
+
+namespace {
+
+constexpr wchar_t kLeavePageQuestion[] =
+    L"Leave this page?\n\nChanges that you made may not be saved.";
+
+std::optional<JsDialogType> TypeNamed(const std::string& name) {
+  if (name == "alert") return JsDialogType::kAlert;
+  if (name == "confirm") return JsDialogType::kConfirm;
+  if (name == "prompt") return JsDialogType::kPrompt;
+  if (name == "beforeunload") return JsDialogType::kBeforeUnload;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<JsDialogRequest> ParseJsDialogOpening(const devtools::Json& params) {
+  if (!params.is_object()) return std::nullopt;
+  const std::optional<JsDialogType> type = TypeNamed(params.value("type", ""));
+  if (!type) return std::nullopt;
+  return JsDialogRequest{*type, Wide(params.value("message", "")),
+                         Wide(params.value("defaultPrompt", "")), params.value("url", "")};
+}
+
+std::wstring JsDialogCaption(const std::string& url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return L"This page says";
+  const size_t host_start = scheme + 3;
+  const size_t host_end = url.find_first_of("/?#", host_start);
+  std::string host = url.substr(host_start, host_end - host_start);
+  if (const size_t at = host.rfind('@'); at != std::string::npos) host.erase(0, at + 1);
+  if (host.empty()) return L"This page says";
+  return Wide(host) + L" says";
+}
+
+devtools::Json JsDialogAnswerParams(const JsDialogAnswer& answer) {
+  devtools::Json params = {{"accept", answer.accept}};
+  if (answer.accept && !answer.prompt_text.empty()) params["promptText"] = Utf8(answer.prompt_text);
+  return params;
+}
+
+JsDialogAnswer ShowJsDialog(HWND owner, const JsDialogRequest& request) {
+  const std::wstring caption = JsDialogCaption(request.url);
+  switch (request.type) {
+    case JsDialogType::kAlert:
+      MessageBoxW(owner, request.message.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+      return {true, {}};
+    case JsDialogType::kConfirm:
+      return {MessageBoxW(owner, request.message.c_str(), caption.c_str(),
+                          MB_OKCANCEL | MB_ICONQUESTION) == IDOK,
+              {}};
+    case JsDialogType::kBeforeUnload:
+      return {MessageBoxW(owner, kLeavePageQuestion, caption.c_str(),
+                          MB_OKCANCEL | MB_ICONWARNING) == IDOK,
+              {}};
+    case JsDialogType::kPrompt: {
+      std::optional<std::wstring> text =
+          ShowPromptDialog(owner, caption, request.message, request.default_prompt);
+      return {text.has_value(), text.value_or(L"")};
+    }
+  }
+  return {};
+}
+
+}  // namespace engine

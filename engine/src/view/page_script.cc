@@ -1,0 +1,180 @@
+#include "view/page_script.h"
+
+#include "devtools/protocol.h"
+
+namespace engine {
+
+namespace {
+
+constexpr char kScript[] = R"js((() => {
+  const report = window.__velmoraView;
+  if (typeof report !== 'function') return;
+  const send = (kind, fields) => report(JSON.stringify(Object.assign({kind}, fields)));
+
+  // Rectangles in the top page's pixels, across same-origin frames.
+  const pageRect = (element) => {
+    const r = element.getBoundingClientRect();
+    let x = 0, y = 0;
+    try {
+      for (let w = window; w.frameElement; w = w.parent) {
+        const frame = w.frameElement.getBoundingClientRect();
+        x += frame.left + w.frameElement.clientLeft;
+        y += frame.top + w.frameElement.clientTop;
+      }
+    } catch (e) {}
+    return {left: r.left + x, top: r.top + y, right: r.right + x, bottom: r.bottom + y};
+  };
+  const editable = (el) => el.isContentEditable || el.tagName === 'TEXTAREA' ||
+      (el.tagName === 'INPUT' &&
+       /^(text|search|url|tel|email|password|number)$/.test(el.type));
+
+  // The cursor: the page's CSS cursor, or what the browser shows for 'auto'.
+  const overText = (x, y) => {
+    const range = document.caretRangeFromPoint(x, y);
+    if (!range || range.startContainer.nodeType !== Node.TEXT_NODE) return false;
+    const node = range.startContainer, at = range.startOffset, probe = document.createRange();
+    for (const [start, end] of [[at, at + 1], [at - 1, at]]) {
+      if (start < 0 || end > node.length) continue;
+      probe.setStart(node, start);
+      probe.setEnd(node, end);
+      const r = probe.getBoundingClientRect();
+      if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) return true;
+    }
+    return false;
+  };
+  const cursorOf = (event) => {
+    const el = event.target instanceof Element ? event.target : event.target.parentElement;
+    if (!el) return 'default';
+    const style = getComputedStyle(el);
+    let css = style.cursor;
+    // An image cursor names the keyword to fall back to last.
+    if (css.includes('url(')) css = css.split(',').pop().trim();
+    if (css !== 'auto') return css;
+    if (editable(el)) return 'text';
+    if (el.closest('a[href], area[href]')) return 'pointer';
+    if (style.userSelect !== 'none' && overText(event.clientX, event.clientY)) return 'text';
+    return 'default';
+  };
+  let shownCursor = '';
+  addEventListener('mousemove', (event) => {
+    // Over a sub-frame, that frame's own script says.
+    if (event.target.tagName === 'IFRAME' || event.target.tagName === 'FRAME') {
+      shownCursor = '';
+      return;
+    }
+    const cursor = cursorOf(event);
+    if (cursor === shownCursor) return;
+    shownCursor = cursor;
+    send('cursor', {cursor});
+  }, {capture: true, passive: true});
+
+  // The caret of the focused field, where an IME's candidates open.
+  addEventListener('focusin', () => {
+    const el = document.activeElement;
+    if (el && editable(el)) send('caret', pageRect(el));
+  }, true);
+
+  // <select> dropdowns open as the engine's native popup.
+  let openSelect = null;
+  const dropdown = (el) => {
+    const select = el && el.closest ? el.closest('select') : null;
+    return select && !select.disabled && !select.multiple && select.size <= 1 ? select : null;
+  };
+  const optionItem = (option, groupDisabled) =>
+      ({label: option.label, index: option.index, disabled: groupDisabled || option.disabled});
+  const items = (select) => {
+    const list = [];
+    for (const child of select.children) {
+      if (child.tagName === 'OPTION') {
+        list.push(optionItem(child, false));
+      } else if (child.tagName === 'OPTGROUP') {
+        list.push({label: child.label, group: true});
+        for (const option of child.children) {
+          if (option.tagName === 'OPTION') list.push(optionItem(option, child.disabled));
+        }
+      } else if (child.tagName === 'HR') {
+        list.push({separator: true});
+      }
+    }
+    return list;
+  };
+  const open = (select) => {
+    openSelect = select;
+    select.focus();
+    send('select', {rect: pageRect(select), items: items(select), selected: select.selectedIndex});
+  };
+  addEventListener('mousedown', (event) => {
+    const select = event.button === 0 ? dropdown(event.target) : null;
+    if (!select) return;
+    event.preventDefault();
+    open(select);
+  }, true);
+  addEventListener('keydown', (event) => {
+    const select = dropdown(event.target);
+    const opens = event.key === 'F4' ||
+        (event.altKey && (event.key === 'ArrowDown' || event.key === 'ArrowUp'));
+    if (!select || !opens) return;
+    event.preventDefault();
+    open(select);
+  }, true);
+  window.__velmoraChoose = (index) => {
+    const select = openSelect;
+    openSelect = null;
+    if (!select || index < 0 || index === select.selectedIndex) return;
+    select.selectedIndex = index;
+    select.dispatchEvent(new Event('input', {bubbles: true, composed: true}));
+    select.dispatchEvent(new Event('change', {bubbles: true}));
+  };
+
+  // Copy and cut reach the system clipboard; paste takes the system's text.
+  let pending;
+  const selectedText = () => {
+    const el = document.activeElement;
+    if (el && typeof el.selectionStart === 'number' &&
+        (el.tagName === 'INPUT' || el.tagName === 'TEXTAREA')) {
+      return el.type === 'password' ? '' : el.value.slice(el.selectionStart, el.selectionEnd);
+    }
+    return String(getSelection());
+  };
+  const onCopy = (event) => {
+    if (pending !== undefined) {
+      event.clipboardData.setData('text/plain', pending);
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      return;
+    }
+    const selected = selectedText();
+    // Heard last, after the page's own handlers may have set the data.
+    addEventListener(event.type, (late) => {
+      if (late !== event) return;
+      const text = late.defaultPrevented ? late.clipboardData.getData('text/plain') : selected;
+      if (text) send('copy', {text});
+    }, {once: true});
+  };
+  addEventListener('copy', onCopy, true);
+  addEventListener('cut', onCopy, true);
+  window.__velmoraPut = (text) => {
+    pending = text;
+    try {
+      document.execCommand('copy');
+    } finally {
+      pending = undefined;
+    }
+  };
+})();)js";
+
+}  // namespace
+
+std::string ViewPageScript() { return kScript; }
+
+std::string ChooseOptionExpression(int option_index) {
+  return "window.__velmoraChoose && __velmoraChoose(" + std::to_string(option_index) + ")";
+}
+
+std::string PutOnPageClipboardExpression(const std::string& text_utf8) {
+  return "window.__velmoraPut && __velmoraPut(" +
+         devtools::Json(text_utf8).dump(-1, ' ', false, devtools::Json::error_handler_t::replace) +
+         ")";
+}
+
+}  // namespace engine

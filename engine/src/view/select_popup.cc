@@ -1,0 +1,103 @@
+#include "view/select_popup.h"
+
+#include <cmath>
+
+#include "core/text.h"
+
+namespace engine {
+
+namespace {
+
+LONG Pixel(const devtools::Json& rect, const char* side) {
+  const auto value = rect.find(side);
+  return value != rect.end() && value->is_number() ? std::lround(value->get<double>()) : 0;
+}
+
+class PopupMenu {
+ public:
+  PopupMenu() : menu_(CreatePopupMenu()) {}
+  ~PopupMenu() {
+    if (menu_) DestroyMenu(menu_);
+  }
+  PopupMenu(const PopupMenu&) = delete;
+  PopupMenu& operator=(const PopupMenu&) = delete;
+  HMENU get() const { return menu_; }
+
+ private:
+  HMENU menu_;
+};
+
+// Ampersands are text in a page, not menu mnemonics.
+std::wstring MenuText(const std::wstring& label) {
+  std::wstring text;
+  for (wchar_t c : label) {
+    if (c == L'&') text += L'&';
+    text += c;
+  }
+  return text;
+}
+
+void AddItem(HMENU menu, const SelectItem& item, int selected) {
+  switch (item.kind) {
+    case SelectItem::Kind::kSeparator:
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      return;
+    case SelectItem::Kind::kGroup:
+      AppendMenuW(menu, MF_STRING | MF_GRAYED, 0, MenuText(item.label).c_str());
+      return;
+    case SelectItem::Kind::kOption: {
+      UINT flags = MF_STRING;
+      if (item.disabled) flags |= MF_GRAYED;
+      if (item.option_index == selected) flags |= MF_CHECKED;
+      AppendMenuW(menu, flags, MenuIdForOption(item.option_index), MenuText(item.label).c_str());
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<SelectPopup> ParseSelectReport(const devtools::Json& report) {
+  const auto items = report.find("items");
+  if (items == report.end() || !items->is_array()) return std::nullopt;
+  SelectPopup popup;
+  for (const auto& entry : *items) {
+    if (!entry.is_object()) continue;
+    SelectItem item;
+    if (entry.value("separator", false)) {
+      item.kind = SelectItem::Kind::kSeparator;
+    } else if (entry.value("group", false)) {
+      item.kind = SelectItem::Kind::kGroup;
+      item.label = Wide(entry.value("label", ""));
+    } else {
+      item.label = Wide(entry.value("label", ""));
+      item.option_index = entry.value("index", -1);
+      item.disabled = entry.value("disabled", false);
+      if (item.option_index < 0) continue;
+    }
+    popup.items.push_back(std::move(item));
+  }
+  if (popup.items.empty()) return std::nullopt;
+  const devtools::Json rect = report.value("rect", devtools::Json::object());
+  popup.field = {Pixel(rect, "left"), Pixel(rect, "top"), Pixel(rect, "right"),
+                 Pixel(rect, "bottom")};
+  popup.selected = report.value("selected", -1);
+  return popup;
+}
+
+std::optional<int> ShowSelectPopup(HWND window, const SelectPopup& popup) {
+  PopupMenu menu;
+  if (!menu.get()) return std::nullopt;
+  for (const auto& item : popup.items) AddItem(menu.get(), item, popup.selected);
+  RECT field = popup.field;
+  MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&field), 2);
+  // Below the field, or above it where the screen ends; never over it.
+  TPMPARAMS keep_clear = {sizeof(keep_clear), field};
+  const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(
+      menu.get(), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_NONOTIFY,
+      field.left, field.bottom, window, &keep_clear));
+  if (chosen == 0) return std::nullopt;
+  return static_cast<int>(chosen) - 1;
+}
+
+}  // namespace engine

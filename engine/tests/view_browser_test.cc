@@ -1,0 +1,425 @@
+// The browser's child window as a player uses it, on the real browser:
+// window messages in, the page's reaction (reported through its title) out.
+#include <windows.h>
+#include <imm.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "include/cef_browser.h"
+#include "support/engine_test.h"
+#include "view/clipboard.h"
+#include "view/prompt_dialog.h"
+
+using engine::ReadClipboardText;
+using engine::WriteClipboardText;
+
+namespace {
+
+// Every page reports through its title: "ready" once loaded, then each
+// logged word appended.
+std::string LogPage(const std::string& body, const std::string& script = "") {
+  return "<html><head><title>ready</title><style>body{margin:0;background:#ddd;"
+         "font:16px sans-serif} .box{position:absolute;left:0;width:300px;height:40px}"
+         "</style></head><body>" +
+         body +
+         "<script>const log = (word) => document.title = (document.title === 'ready' ? '' : "
+         "document.title + ' ') + word;" +
+         script + "</script></body></html>";
+}
+
+std::map<std::string, TestResponse> ViewPages() {
+  return {
+      {"/mouse",
+       {200, LogPage("<div style='position:absolute;inset:0'></div>",
+                     "for (const type of ['mousedown', 'mouseup', 'dblclick']) "
+                     "addEventListener(type, e => log(type + ':' + e.button + ':' + e.detail));"
+                     "addEventListener('contextmenu', e => e.preventDefault());")}},
+      {"/drag",
+       {200, LogPage("<div style='position:absolute;inset:0'></div>",
+                     "let down = false;"
+                     "addEventListener('mousedown', () => down = true);"
+                     "addEventListener('mousemove', e => { if (down && e.buttons === 1 && "
+                     "e.clientY > 350) { down = false; log('dragged'); } });"
+                     "addEventListener('mouseup', e => log('up:' + e.clientX + ',' + "
+                     "e.clientY));")}},
+      {"/wheel",
+       {200, LogPage("<div style='height:5000px;width:5000px'></div>",
+                     "addEventListener('scroll', () => log('scroll:' + scrollX + ',' + "
+                     "scrollY));")}},
+      {"/keys",
+       {200, LogPage("<input id='field' class='box' style='top:0'>",
+                     "field.focus(); addEventListener('keydown', e => { e.preventDefault(); "
+                     "log(encodeURIComponent(e.key) + '|' + e.code + '|' + e.keyCode + '|' + "
+                     "(e.ctrlKey ? 'C' : '') "
+                     "+ (e.shiftKey ? 'S' : '') + (e.altKey ? 'A' : '') + (e.repeat ? 'R' : '') + "
+                     "'|' + e.location); });")}},
+      {"/editing",
+       {200, LogPage("<input id='first' class='box' style='top:0'>"
+                     "<input id='second' class='box' style='top:50px'>",
+                     "first.oninput = () => log('first=' + first.value);"
+                     "second.onfocus = () => log('second-focused');"
+                     "second.oninput = () => log('second=' + second.value);"
+                     "second.onpaste = () => log('paste-event');")}},
+      {"/cursor",
+       {200, LogPage("<a href='/nowhere' class='box' style='top:0;display:block'>link</a>"
+                     "<input class='box' style='top:50px'>"
+                     "<div class='box' style='top:100px;cursor:move'></div>"
+                     "<div class='box' style='top:150px;cursor:url(none.cur),wait'></div>")}},
+      {"/select",
+       {200, LogPage("<select id='pick' class='box' style='top:0'><option>a</option>"
+                     "<option>b</option><option>c</option></select>",
+                     "pick.onchange = () => log('changed:' + pick.value);")}},
+      {"/dialogs",
+       {200, LogPage("<div class='box' style='top:0' onclick=\"alert('hello player'); "
+                     "log('alerted')\"></div>"
+                     "<div class='box' style='top:50px' onclick=\"log('confirm:' + "
+                     "confirm('sure?'))\"></div>"
+                     "<div class='box' style='top:100px' onclick=\"log('prompt:' + "
+                     "prompt('name?', 'nobody'))\"></div>")}},
+      {"/file",
+       {200, LogPage("<input id='upload' type='file' class='box' style='top:0'>",
+                     "upload.onchange = () => upload.files[0].text().then(text => "
+                     "log('file:' + upload.files[0].name + ':' + text));")}},
+      {"/audio",
+       {200, LogPage("<div style='position:absolute;inset:0'></div>",
+                     "onclick = () => { const context = new AudioContext(); const tone = "
+                     "context.createOscillator(); tone.connect(context.destination); "
+                     "tone.start(); setTimeout(() => log('audio:' + context.state + ':' + "
+                     "(context.currentTime > 0)), 500); };")}},
+  };
+}
+
+LPARAM KeyLParam(unsigned scan_code, bool extended, bool repeat, bool up) {
+  return 1 | (scan_code << 16) | (extended ? 1 << 24 : 0) | (repeat || up ? 1 << 30 : 0) |
+         (up ? 1u << 31 : 0);
+}
+
+// Answers the first window of `window_class` that this thread shows, from a
+// thread of its own, while the test's thread runs the window's modal loop.
+class WindowAnswerer {
+ public:
+  WindowAnswerer(const wchar_t* window_class, std::function<void(HWND)> answer)
+      : thread_([this, window_class, answer, owner = GetCurrentThreadId()] {
+          for (int attempt = 0; attempt < 1500 && !stop_; ++attempt) {
+            if (HWND window = Find(owner, window_class)) {
+              Sleep(100);  // let it finish opening
+              answer(window);
+              answered_ = true;
+              return;
+            }
+            Sleep(10);
+          }
+        }) {}
+  ~WindowAnswerer() {
+    stop_ = true;
+    thread_.join();
+  }
+  [[nodiscard]] bool answered() const { return answered_; }
+
+ private:
+  static HWND Find(DWORD owner, const wchar_t* window_class) {
+    Search search{window_class};
+    EnumThreadWindows(owner, &MatchClass, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+  struct Search {
+    const wchar_t* window_class;
+    HWND found = nullptr;
+  };
+  static BOOL CALLBACK MatchClass(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<Search*>(data);
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (IsWindowVisible(window) && wcscmp(name, search->window_class) == 0) {
+      search->found = window;
+      return FALSE;
+    }
+    return TRUE;
+  }
+
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> answered_{false};
+  std::thread thread_;
+};
+
+std::wstring DialogText(HWND dialog, int id) {
+  wchar_t text[256] = {};
+  GetDlgItemTextW(dialog, id, text, 256);
+  return text;
+}
+
+class ViewTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    server_ = std::make_unique<TestHttpServer>(ViewPages());
+  }
+  void TearDown() override {
+    HoldKeys({});
+    EngineTest::TearDown();
+  }
+
+  // Opens `path` in a 600 x 400 browser and waits for its first frame.
+  void Open(const std::string& path) {
+    ASSERT_TRUE(StartEngine());
+    ASSERT_TRUE(CreateBrowser(server_->Url(path), {0, 0, 600, 400}));
+    ASSERT_TRUE(PumpUntil([&] { return client_->Has("title", "ready"); }));
+    ASSERT_TRUE(WaitForPaint(590, 390));
+  }
+  ::testing::AssertionResult WaitForTitle(const std::string& part) {
+    if (PumpUntil([&] { return client_->Has("title", part); }))
+      return ::testing::AssertionSuccess();
+    const auto titles = client_->EventsOfKind("title");
+    return ::testing::AssertionFailure()
+           << "the last title was \"" << (titles.empty() ? "" : titles.back().url) << '"';
+  }
+  LRESULT Send(UINT message, WPARAM wparam, LPARAM lparam) {
+    return SendMessageW(BrowserWindow(), message, wparam, lparam);
+  }
+  // The modifier keys as the window will read them (GetKeyState).
+  void HoldKeys(std::initializer_list<int> keys) {
+    BYTE state[256] = {};
+    for (int key : keys) state[key] = 0x80;
+    SetKeyboardState(state);
+  }
+  void PressKey(WPARAM key, unsigned scan_code, bool extended = false, bool repeat = false) {
+    Send(WM_KEYDOWN, key, KeyLParam(scan_code, extended, repeat, false));
+    Send(WM_KEYUP, key, KeyLParam(scan_code, extended, false, true));
+  }
+  void PressWithControl(WPARAM letter, unsigned scan_code) {
+    HoldKeys({VK_CONTROL, VK_LCONTROL});
+    PressKey(letter, scan_code);
+    HoldKeys({});
+  }
+};
+
+TEST_F(ViewTest, ButtonsClicksAndDoubleClicksReachThePageAsTheBrowserCountsThem) {
+  Open("/mouse");
+  const LPARAM at = MAKELPARAM(100, 100);
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  Send(WM_LBUTTONUP, 0, at);
+  Send(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  Send(WM_LBUTTONUP, 0, at);
+  Send(WM_RBUTTONDOWN, MK_RBUTTON, at);
+  Send(WM_RBUTTONUP, 0, at);
+  Send(WM_MBUTTONDOWN, MK_MBUTTON, at);
+  Send(WM_MBUTTONUP, 0, at);
+  EXPECT_TRUE(
+      WaitForTitle("mousedown:0:1 mouseup:0:1 mousedown:0:2 mouseup:0:2 dblclick:0:2 "
+                   "mousedown:2:1 mouseup:2:1 mousedown:1:1 mouseup:1:1"));
+}
+
+TEST_F(ViewTest, DragKeepsTheMouseOutsideTheWindowUntilTheButtonIsReleased) {
+  Open("/drag");
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+  EXPECT_EQ(GetCapture(), BrowserWindow());
+  Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(80, 380));
+  Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-30, 450));  // below and left of the window
+  Send(WM_LBUTTONUP, 0, MAKELPARAM(-30, 450));
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_TRUE(WaitForTitle("dragged up:-30,450"));
+}
+
+TEST_F(ViewTest, WheelScrollsAsManyLinesAsTheSystemSaysOrAPage) {
+  Open("/wheel");
+  UINT lines = 3;
+  SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  POINT screen = {100, 100};
+  ClientToScreen(BrowserWindow(), &screen);
+  const LPARAM at = MAKELPARAM(screen.x, screen.y);
+  // Toward the player scrolls down: 100/3 pixels a line.
+  Send(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), at);
+  const int down = static_cast<int>(lines * 100 / 3);
+  EXPECT_TRUE(WaitForTitle("scroll:0," + std::to_string(down))) << lines << " lines";
+  Send(WM_MOUSEHWHEEL, MAKEWPARAM(0, WHEEL_DELTA), at);
+  EXPECT_TRUE(WaitForTitle("scroll:100," + std::to_string(down)));
+}
+
+TEST_F(ViewTest, KeysReachThePageWithTheirDomKeyCodeAndModifiers) {
+  Open("/keys");
+  const struct {
+    std::initializer_list<int> held;
+    WPARAM key;
+    unsigned scan_code;
+    bool extended;
+    bool repeat;
+    std::string logged;
+  } cases[] = {
+      {{}, 'A', 0x1E, false, false, "a|KeyA|65||0"},
+      {{VK_SHIFT, VK_LSHIFT}, 'A', 0x1E, false, false, "A|KeyA|65|S|0"},
+      {{VK_CONTROL, VK_LCONTROL}, 'S', 0x1F, false, false, "s|KeyS|83|C|0"},
+      {{}, '7', 0x08, false, true, "7|Digit7|55|R|0"},
+      {{}, VK_RETURN, 0x1C, false, false, "Enter|Enter|13||0"},
+      {{}, VK_RETURN, 0x1C, true, false, "Enter|NumpadEnter|13||3"},
+      {{}, VK_LEFT, 0x4B, true, false, "ArrowLeft|ArrowLeft|37||0"},
+      {{}, VK_F2, 0x3C, false, false, "F2|F2|113||0"},
+      {{}, VK_ESCAPE, 0x01, false, false, "Escape|Escape|27||0"},
+      {{VK_CONTROL, VK_RCONTROL}, VK_CONTROL, 0x1D, true, false, "Control|ControlRight|17|C|2"},
+      {{}, VK_SPACE, 0x39, false, false, "%20|Space|32||0"},
+  };
+  std::string expected;
+  for (const auto& c : cases) {
+    HoldKeys(c.held);
+    PressKey(c.key, c.scan_code, c.extended, c.repeat);
+    expected += (expected.empty() ? "" : " ") + c.logged;
+  }
+  HoldKeys({});
+  EXPECT_TRUE(WaitForTitle(expected));
+}
+
+TEST_F(ViewTest, TypingSelectAllUndoAndTabWorkInTheFields) {
+  Open("/editing");
+  Click(100, 20);
+  Type(L"hello");
+  ASSERT_TRUE(WaitForTitle("first=hello"));
+  PressWithControl('A', 0x1E);
+  Type(L"X");
+  ASSERT_TRUE(WaitForTitle("first=X"));
+  PressWithControl('Z', 0x2C);
+  ASSERT_TRUE(WaitForTitle("first=hello"));
+  PressKey(VK_TAB, 0x0F);
+  EXPECT_TRUE(WaitForTitle("second-focused"));
+  Type(L"\U0001F600");  // two WM_CHARs, one character
+  EXPECT_TRUE(WaitForTitle("second=\xF0\x9F\x98\x80"));
+}
+
+TEST_F(ViewTest, CopyAndPasteGoThroughTheWindowsClipboard) {
+  Open("/editing");
+  Click(100, 20);
+  Type(L"copy me");
+  ASSERT_TRUE(WaitForTitle("first=copy me"));
+  ASSERT_TRUE(WriteClipboardText(host_, L"stale"));
+  PressWithControl('A', 0x1E);
+  PressWithControl('C', 0x2E);
+  EXPECT_TRUE(PumpUntil([&] { return ReadClipboardText(host_) == L"copy me"; }));
+
+  ASSERT_TRUE(WriteClipboardText(host_, L"\u7C98\u8D34 line1\r\nline2"));
+  Click(100, 70);
+  ASSERT_TRUE(WaitForTitle("second-focused"));
+  PressWithControl('V', 0x2F);
+  // A single-line field turns the line break into a space, as in any browser.
+  EXPECT_TRUE(WaitForTitle("paste-event second=\xE7\xB2\x98\xE8\xB4\xB4 line1 line2"));
+}
+
+TEST_F(ViewTest, ImeCommitInsertsTheComposedChineseText) {
+  Open("/editing");
+  Click(100, 20);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == BrowserWindow(); }));
+  HIMC context = ImmGetContext(BrowserWindow());
+  ASSERT_NE(context, nullptr);
+  const std::wstring text = L"\u4E2D\u6587";
+  const DWORD bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+  ASSERT_TRUE(ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(text.c_str()),
+                                       bytes, nullptr, 0));
+  ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+  ImmReleaseContext(BrowserWindow(), context);
+  EXPECT_TRUE(WaitForTitle("first=\xE4\xB8\xAD\xE6\x96\x87"));
+}
+
+TEST_F(ViewTest, TheCursorFollowsWhatIsUnderTheMouse) {
+  Open("/cursor");
+  const struct {
+    int y;
+    LPCWSTR cursor;
+    const char* over;
+  } cases[] = {
+      {20, IDC_HAND, "a link"},          {70, IDC_IBEAM, "a text field"},
+      {120, IDC_SIZEALL, "cursor:move"}, {170, IDC_WAIT, "an image cursor falling back to wait"},
+      {300, IDC_ARROW, "the page"},
+  };
+  for (const auto& c : cases) {
+    Send(WM_MOUSEMOVE, 0, MAKELPARAM(100, c.y));
+    HCURSOR expected = LoadCursorW(nullptr, c.cursor);
+    EXPECT_TRUE(PumpUntil([&] {
+      Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(BrowserWindow()),
+           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+      return GetCursor() == expected;
+    })) << c.over;
+  }
+}
+
+TEST_F(ViewTest, SelectOpensANativeDropdownAndTheChoiceChangesTheField) {
+  Open("/select");
+  WindowAnswerer choose(L"#32768", [](HWND menu) {
+    for (WPARAM key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}) {
+      PostMessageW(menu, WM_KEYDOWN, key, 0);
+      Sleep(50);
+    }
+  });
+  Click(100, 20);
+  EXPECT_TRUE(WaitForTitle("changed:c"));
+  EXPECT_TRUE(choose.answered());
+}
+
+TEST_F(ViewTest, AlertConfirmAndPromptAreNativeDialogsThatAnswerThePage) {
+  Open("/dialogs");
+  const HWND top_level = host_;
+  std::wstring alert_text;
+  HWND alert_owner = nullptr;
+  {
+    WindowAnswerer answer(L"#32770", [&](HWND dialog) {
+      alert_text = DialogText(dialog, 0xFFFF);
+      alert_owner = GetWindow(dialog, GW_OWNER);
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    Click(100, 20);
+    ASSERT_TRUE(WaitForTitle("alerted"));
+  }
+  EXPECT_EQ(alert_text, L"hello player");
+  EXPECT_EQ(alert_owner, top_level);
+  for (const auto& [button, logged] :
+       {std::pair{IDCANCEL, "confirm:false"}, std::pair{IDOK, "confirm:true"}}) {
+    WindowAnswerer answer(
+        L"#32770", [button = button](HWND dialog) { PostMessageW(dialog, WM_COMMAND, button, 0); });
+    Click(100, 70);
+    ASSERT_TRUE(WaitForTitle(logged));
+  }
+  std::wstring default_text;
+  {
+    WindowAnswerer answer(L"#32770", [&](HWND dialog) {
+      default_text = DialogText(dialog, engine::kPromptTextId);
+      SetDlgItemTextW(dialog, engine::kPromptTextId, L"player one");
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    Click(100, 120);
+    ASSERT_TRUE(WaitForTitle("prompt:player one"));
+  }
+  EXPECT_EQ(default_text, L"nobody");
+}
+
+TEST_F(ViewTest, FileInputOpensTheOpenDialogAndThePageReadsTheChosenFile) {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring path = std::wstring(temp) + L"velmora-upload.txt";
+  std::ofstream(std::filesystem::path(path)) << "uploaded";
+  Open("/file");
+  WindowAnswerer choose(L"#32770", [&](HWND dialog) {
+    // The file name box of the open dialog (cmb13, or edt1 in old-style ones).
+    if (!SetDlgItemTextW(dialog, 0x47C, path.c_str())) SetDlgItemTextW(dialog, 0x480, path.c_str());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  Click(100, 20);
+  EXPECT_TRUE(WaitForTitle("file:velmora-upload.txt:uploaded"));
+  DeleteFileW(path.c_str());
+}
+
+TEST_F(ViewTest, ThePagesSoundPlays) {
+  Open("/audio");
+  Click(100, 100);
+  EXPECT_TRUE(WaitForTitle("audio:running:true"));
+}
+
+TEST_F(ViewTest, UncoveredWindowRepaintsTheLastFrameAtOnce) {
+  Open("/mouse");
+  const COLORREF painted = PixelAt(300, 200);
+  ASSERT_EQ(painted, PixelAt(300, 200));
+  // No pumping in between: the frame comes from the window, not the browser.
+  InvalidateRect(BrowserWindow(), nullptr, TRUE);
+  UpdateWindow(BrowserWindow());
+  EXPECT_EQ(PixelAt(300, 200), painted);
+}
+
+}  // namespace
