@@ -1,14 +1,18 @@
 include(GoogleTest)
 
-# velmora_add_test(NAME SOURCES ... LIBS ... [RESOURCE_LOCK lock])
+# velmora_add_test(NAME SOURCES ... LIBS ... [RESOURCE_LOCK lock] [RUN_SERIAL])
 # A GoogleTest executable run under Wine. Tests are listed when CTest runs, so
 # a build needs no Wine. RESOURCE_LOCK keeps its tests from running alongside
-# other tests that take the same lock (state the whole Wine session shares).
+# other tests that take the same lock (state the whole Wine session shares);
+# RUN_SERIAL runs them alone, for tests that read the screen itself.
 function(velmora_add_test name)
-  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "RUN_SERIAL" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   set(lock_property)
   if(ARG_RESOURCE_LOCK)
     set(lock_property RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
+  if(ARG_RUN_SERIAL)
+    list(APPEND lock_property RUN_SERIAL TRUE)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
