@@ -64,6 +64,21 @@ class BackBuffer {
   HGDIOBJ m_old = nullptr;
 };
 
+// The first filter that handles the message ends the walk. A copy is walked, so that a filter may
+// add or remove filters while it runs.
+bool RunMessageFilters(std::vector<IMessageFilterUI*> filters, UINT uMsg, WPARAM wParam,
+                       LPARAM lParam, LRESULT& lRes) {
+  for (IMessageFilterUI* filter : filters) {
+    bool bHandled = false;
+    const LRESULT result = filter->MessageHandler(uMsg, wParam, lParam, bHandled);
+    if (bHandled) {
+      lRes = result;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 CDuiString CPaintManagerUI::s_strResourcePath;
@@ -258,29 +273,12 @@ void CPaintManagerUI::SendNotify(CControlUI* pControl, LPCTSTR pstrMessage, WPAR
 }
 
 bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
-  const std::vector<IMessageFilterUI*> filters = m_aPreMessageFilters;
-  for (IMessageFilterUI* filter : filters) {
-    bool bHandled = false;
-    const LRESULT result = filter->MessageHandler(uMsg, wParam, lParam, bHandled);
-    if (bHandled) {
-      lRes = result;
-      return true;
-    }
-  }
-  return false;
+  return RunMessageFilters(m_aPreMessageFilters, uMsg, wParam, lParam, lRes);
 }
 
 bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
   if (!m_hWndPaint) return false;
-  const std::vector<IMessageFilterUI*> filters = m_aMessageFilters;
-  for (IMessageFilterUI* filter : filters) {
-    bool bHandled = false;
-    const LRESULT result = filter->MessageHandler(uMsg, wParam, lParam, bHandled);
-    if (bHandled) {
-      lRes = result;
-      return true;
-    }
-  }
+  if (RunMessageFilters(m_aMessageFilters, uMsg, wParam, lParam, lRes)) return true;
   switch (uMsg) {
     case WM_PAINT:
       Paint();
