@@ -27,7 +27,7 @@ sys.path.insert(0, str(ROOT / "tools" / "demo_portal"))
 import layout  # noqa: E402
 from portal_server import GAME_PATH, LOGIN_PATH, PortalServer, browser_switches  # noqa: E402
 
-BROWSER_CLASS = os.environ.get("VELMORA_BROWSER_CLASS", "CefBrowserWindow")
+BROWSER_CLASS = os.environ.get("VELMORA_BROWSER_CLASS", "VelmoraBrowserWindow")
 START_TIMEOUT = 60.0  # a cold Wine prefix and a first Chromium start are slow
 STEP_TIMEOUT = 20.0
 
@@ -297,7 +297,10 @@ class ClientRun:
             snapshot = probe()
             login = snapshot.window("Velmora")
             pair = snapshot.window("LoginBrowser")
-            if login and pair and shows_portal_page(snapshot.browser_of(pair)):
+            browser = snapshot.browser_of(pair)
+            # An empty text is a window that did not answer in time: the client is still busy
+            # (closing a game window takes it a moment under Wine).
+            if login and pair and shows_portal_page(browser) and browser["text"]:
                 return snapshot, login, pair
             return None
         return wait_until(ready, "the login window and the painted login page", timeout)

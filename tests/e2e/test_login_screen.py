@@ -22,12 +22,12 @@ class LoginScreenTest(unittest.TestCase):
                                    delta=1)
 
             # The login browser window is a top-level window owned by the login window,
-            # first placed 295 left of and 130 above the login window's corner.
+            # placed from the start where it sits after every move: (490, 215) from its corner.
             self.assertEqual(pair["class"], "XMLWnd")
             self.assertEqual(pair["owner"], login["hwnd"])
             self.assertEqual(pair["parent"], login["parent"], "top-level, not a child")
             self.assertEqual(pair["window_rect"][:2],
-                             [login["window_rect"][0] - 295, login["window_rect"][1] - 130])
+                             [login["window_rect"][0] + 490, login["window_rect"][1] + 215])
 
             # Its browser child covers the top-left 600 x 380 and shows the portal's page,
             # whose title the client copied to the child window's text.

@@ -38,7 +38,7 @@ using probe::CaptureSource;
 
 constexpr wchar_t kDefaultTopClass[] = L"XMLWnd";
 // The engine's class for a browser's child window.
-constexpr wchar_t kDefaultBrowserClass[] = L"CefBrowserWindow";
+constexpr wchar_t kDefaultBrowserClass[] = L"VelmoraBrowserWindow";
 
 void Print(const nlohmann::json& record) { std::cout << record.dump() << '\n'; }
 

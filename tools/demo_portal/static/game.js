@@ -157,8 +157,17 @@
     report("alert-closed");
   });
   document.getElementById("open_window").addEventListener("click", () => {
+    // A client may hand back a window that it closes before anything loads in it (the engine
+    // has no way to refuse one outright), so what counts is whether a window is still open
+    // once the client has had its say.
     const opened = window.open(config.guildUrl, "guild");
-    report("window-open", { opened: opened !== null });
+    let waited = 0;
+    const settle = setInterval(() => {
+      waited += 100;
+      if (opened !== null && !opened.closed && waited < 5000) return;
+      clearInterval(settle);
+      report("window-open", { opened: opened !== null && !opened.closed });
+    }, 100);
   });
   document.getElementById("quality").addEventListener("change", (event) => {
     report("quality", { value: event.target.value });
