@@ -83,9 +83,11 @@ def frame_rates(run, browser) -> dict:
 def measure() -> dict:
     figures, notes = {}, []
     watch_file = BUILD / "bench-watch.jsonl"
+    # Straight into the file, not through scripts/wine-run, which hands the output over only
+    # once the program has ended: the records are read while the watcher runs.
     with open(watch_file, "w") as out:
         watcher = subprocess.Popen(
-            [str(ROOT / "scripts" / "wine-run"), str(BUILD / "bin" / "velmora_probe.exe"),
+            ["wine", str(BUILD / "bin" / "velmora_probe.exe"),
              "--watch", "120000", "--browser-class", e2e.BROWSER_CLASS],
             stdout=out, stderr=subprocess.DEVNULL, env=e2e.wine_environment())
     time.sleep(2)  # the watcher is up before the client starts

@@ -20,14 +20,15 @@ void AddFrameCode(FrameCount& count, std::optional<unsigned>& last, std::optiona
 }
 
 FrameCount CountShownFrames(HWND hwnd, const FrameCode& code, long milliseconds) {
-  // Only the code's cells are read, so that each capture stays cheap.
+  // Only the code's cells are read, so that each capture stays cheap. From the screen, as the
+  // player sees them: under Wine a window DC of another process's window gives no pixels.
   const RECT region{code.left, code.top, code.left + code.cell * code.bits, code.top + code.cell};
   const FrameCode local{0, 0, code.cell, code.bits};
   FrameCount count;
   std::optional<unsigned> last;
   const ULONGLONG start = GetTickCount64();
   while (GetTickCount64() - start < static_cast<ULONGLONG>(milliseconds)) {
-    const auto image = CaptureClient(hwnd, CaptureSource::kWindowDc, region);
+    const auto image = CaptureClient(hwnd, CaptureSource::kScreen, region);
     AddFrameCode(count, last, image ? DecodeFrameCode(*image, local) : std::nullopt, code.bits);
   }
   count.elapsedMs = static_cast<long>(GetTickCount64() - start);
