@@ -106,8 +106,10 @@ class WindowAnswerer {
           for (int attempt = 0; attempt < 1500 && !stop_; ++attempt) {
             if (HWND window = Find(owner, window_class)) {
               Sleep(100);  // let it finish opening
-              answer(window);
+              // Before the answer: the page may react to its last key while this thread still
+              // sleeps after sending it, and the test checks the page first.
               answered_ = true;
+              answer(window);
               return;
             }
             Sleep(10);
