@@ -121,10 +121,13 @@ def measure() -> dict:
             rates = frame_rates(run, browser)
             counted = rates["counted"]
             figures["game view frames per second"] = counted["shown_fps"]
-            if counted["page_frames"]:
-                figures["shown frames / page frames"] = counted["shown_frames"] / counted["page_frames"]
+            # Against the rate the page reports itself: one misread bit of the frame code makes
+            # its advance, and so a rate taken from the code alone, jump by up to 255 frames.
+            if rates["page_own_fps"]:
+                figures["shown frames / page frames"] = counted["shown_fps"] / rates["page_own_fps"]
             notes.append(f"page's own rate {rates['page_own_fps']} fps; frame code read "
-                         f"{counted['reads']} times, {counted['unreadable']} unreadable")
+                         f"{counted['reads']} times, {counted['unreadable']} unreadable, "
+                         f"page rate from the code {counted['page_fps']:.1f} fps")
 
             trips, tool = click_round_trips(run, browser)
             figures["click round trip, median"] = statistics.median(trips)
