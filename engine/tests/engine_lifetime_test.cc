@@ -1,44 +1,91 @@
-// The engine's start and end: shutdown with browsers open, and a machine
-// without a browser.
+// The engine's start and end: shutdown with browsers open, a machine without
+// a browser, and a browser that dies under the client and is started again.
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "include/cef_app.h"
 #include "include/cef_browser.h"
 #include "support/engine_test.h"
+#include "view/browser_window.h"
 
 namespace {
 
+// `needle` ends in a process id: "test-12" must not match "test-123", the
+// profile of another test running at the same time.
+bool NamesWhole(const std::string& text, const std::string& needle) {
+  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) {
+    const size_t after = at + needle.size();
+    if (after == text.size() || !std::isdigit(static_cast<unsigned char>(text[after]))) return true;
+  }
+  return false;
+}
+
+// A /proc file of a process that may end while it is read; what could be
+// read. (A stream throws when the process goes in the middle.)
+std::string ReadWhileThere(const std::wstring& path) {
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string text;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+    text.append(buffer, read);
+  CloseHandle(file);
+  return text;
+}
+
 // Host processes whose command line names `needle`, read from the host's
-// /proc through Wine's Z: drive.
-int HostProcessesMentioning(const std::string& needle) {
+// /proc through Wine's Z: drive; nothing when there is no /proc to read.
+std::optional<std::vector<std::wstring>> HostProcessesMentioning(const std::string& needle) {
   WIN32_FIND_DATAW entry;
   HANDLE find = FindFirstFileW(L"Z:\\proc\\*", &entry);
-  if (find == INVALID_HANDLE_VALUE) return -1;
-  int count = 0;
+  if (find == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::vector<std::wstring> pids;
   do {
     if (entry.cFileName[0] < L'0' || entry.cFileName[0] > L'9') continue;
-    std::ifstream file(
-        std::filesystem::path(std::wstring(L"Z:\\proc\\") + entry.cFileName + L"\\cmdline"),
-        std::ios::binary);
-    const std::string command_line((std::istreambuf_iterator<char>(file)), {});
-    if (command_line.find(needle) != std::string::npos) ++count;
+    const std::string command_line =
+        ReadWhileThere(std::wstring(L"Z:\\proc\\") + entry.cFileName + L"\\cmdline");
+    if (NamesWhole(command_line, needle)) pids.push_back(entry.cFileName);
   } while (FindNextFileW(find, &entry));
   FindClose(find);
-  return count;
+  return pids;
+}
+
+size_t CountOf(const std::optional<std::vector<std::wstring>>& pids) {
+  return pids ? pids->size() : 0;
+}
+
+// Kills the host processes `pids` at once, as a crash would end them; the
+// host's kill runs through Wine's Z: drive.
+bool KillHostProcesses(const std::vector<std::wstring>& pids) {
+  std::wstring line = L"Z:\\bin\\kill -KILL";
+  for (const auto& pid : pids) line += L" " + pid;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info = {};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &startup, &info)) {
+    return false;
+  }
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return true;
 }
 
 TEST_F(EngineTest, ShutdownWithBrowsersOpenReturnsAndLeavesNoBrowserProcess) {
   const std::string marker = "velmora-engine-test-" + std::to_string(GetCurrentProcessId());
-  if (HostProcessesMentioning(marker) < 0) GTEST_SKIP() << "no host /proc to look at";
+  if (!HostProcessesMentioning(marker)) GTEST_SKIP() << "no host /proc to look at";
   ASSERT_TRUE(StartEngine());
   ASSERT_TRUE(CreateBrowser(server_->Url("/plain"), {0, 0, 300, 200}));
   ASSERT_TRUE(CreateBrowser(server_->Url("/second"), {300, 0, 600, 200}));
   ASSERT_TRUE(PumpUntil([&] { return client_->EventsOfKind("created").size() == 2; }));
-  EXPECT_GT(HostProcessesMentioning(marker), 0);
+  EXPECT_GT(CountOf(HostProcessesMentioning(marker)), 0u);
 
   const auto start = std::chrono::steady_clock::now();
   StopEngine();
@@ -46,7 +93,7 @@ TEST_F(EngineTest, ShutdownWithBrowsersOpenReturnsAndLeavesNoBrowserProcess) {
       std::chrono::steady_clock::now() - start);
   std::printf("CefShutdown with two browsers open took %lld ms\n",
               static_cast<long long>(elapsed.count()));
-  EXPECT_EQ(HostProcessesMentioning(marker), 0);
+  EXPECT_EQ(CountOf(HostProcessesMentioning(marker)), 0u);
   EXPECT_EQ(client_->EventsOfKind("closed").size(), 2u);
 }
 
@@ -63,8 +110,62 @@ TEST_F(EngineTest, WithoutABrowserTheWindowSaysWhatIsMissingAndNothingIsCreated)
     for (int x = 10; x < 390; x += 2) dark += GetGValue(PixelAt(x, y)) < 128 ? 1 : 0;
   }
   EXPECT_GT(dark, 20);
+  EXPECT_FALSE(engine::TakeViewStats(child)->offers_restart);
   EXPECT_TRUE(client_->Events().empty());
   EXPECT_FALSE(server_->WasRequested("/plain"));
+}
+
+// The /input page's field, as the JPEG screencast brings its grey.
+bool IsFieldGrey(COLORREF pixel) {
+  const auto close_to_grey = [](int value) { return value > 0xcc - 12 && value < 0xcc + 12; };
+  return close_to_grey(GetRValue(pixel)) && close_to_grey(GetGValue(pixel)) &&
+         close_to_grey(GetBValue(pixel));
+}
+
+size_t MainFrameBrowses(RecordingClient& client, const std::string& path) {
+  size_t count = 0;
+  for (const auto& event : client.EventsOfKind("browse"))
+    count += event.main_frame && event.url.ends_with(path) ? 1 : 0;
+  return count;
+}
+
+TEST_F(EngineTest, ABrowserKilledUnderTheClientIsOfferedARestartThatBringsThePageBack) {
+  const std::string marker = "velmora-engine-test-" + std::to_string(GetCurrentProcessId());
+  if (!HostProcessesMentioning(marker)) GTEST_SKIP() << "no host /proc to look at";
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/plain"), {0, 0, 400, 300}));
+  ASSERT_TRUE(PumpUntil([&] { return client_->browser() && WaitForPaint(5, 5); }));
+  // The page it comes back at is the last one shown, not the first URL.
+  client_->browser()->GetMainFrame()->LoadURL(server_->Url("/input"));
+  ASSERT_TRUE(PumpUntil([&] { return IsFieldGrey(PixelAt(5, 5)); }));
+  HWND child = BrowserWindow();
+
+  const auto browser_processes = HostProcessesMentioning(marker);
+  ASSERT_GT(CountOf(browser_processes), 0u);
+  ASSERT_TRUE(KillHostProcesses(*browser_processes));
+  ASSERT_TRUE(PumpUntil([&] { return engine::TakeViewStats(child)->offers_restart; }));
+  int dark = 0;
+  for (int y = 10; y < 60; ++y) {
+    for (int x = 10; x < 390; x += 2) dark += GetGValue(PixelAt(x, y)) < 128 ? 1 : 0;
+  }
+  EXPECT_GT(dark, 20) << "the notice is drawn in the child window";
+  const size_t browses_before = MainFrameBrowses(*client_, "/input");
+
+  Click(200, 150);
+  ASSERT_TRUE(
+      PumpUntil([&] { return MainFrameBrowses(*client_, "/input") > browses_before; }, 30000));
+  ASSERT_TRUE(PumpUntil([&] { return IsFieldGrey(PixelAt(5, 5)); }));
+  EXPECT_FALSE(engine::TakeViewStats(child)->notice_shown);
+  EXPECT_EQ(BrowserWindow(), child);
+  Click(10, 10);
+  EXPECT_TRUE(PumpUntil([&] { return client_->Has("title", "clicked"); }));
+  // The same browser throughout: created once, never closed.
+  EXPECT_EQ(client_->EventsOfKind("created").size(), 1u);
+  EXPECT_TRUE(client_->EventsOfKind("closed").empty());
+
+  StopEngine();
+  EXPECT_EQ(CountOf(HostProcessesMentioning(marker)), 0u) << "the new browser ends with the client";
+  EXPECT_EQ(client_->EventsOfKind("closed").size(), 1u);
 }
 
 }  // namespace

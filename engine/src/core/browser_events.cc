@@ -179,6 +179,8 @@ void BrowserImpl::OnFrameNavigated(const devtools::Json& params) {
   if (load_handler) load_handler->OnLoadStart(this, frame.get());
   if (!frame->IsMain()) return;
   has_document_ = true;
+  // Every new target commits an empty document first; not a place to return to.
+  if (navigated->url != "about:blank") last_url_ = navigated->url;
   if (auto display = client_ ? client_->GetDisplayHandler() : nullptr) {
     display->OnAddressChange(this, frame.get(), navigated->url);
   }

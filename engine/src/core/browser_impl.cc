@@ -3,6 +3,7 @@
 #include "core/browser_impl.h"
 
 #include <atomic>
+#include <utility>
 
 #include "include/cef_life_span_handler.h"
 #include "core/engine.h"
@@ -22,9 +23,9 @@ int NextBrowserIdentifier() {
 BrowserImpl::BrowserImpl(CefRefPtr<CefClient> client, std::string first_url, int width, int height)
     : identifier_(NextBrowserIdentifier()),
       client_(std::move(client)),
-      first_url_(std::move(first_url)),
       width_(width),
-      height_(height) {}
+      height_(height),
+      last_url_(std::move(first_url)) {}
 
 bool BrowserImpl::IsSame(CefRefPtr<CefBrowser> that) {
   return that && that->GetIdentifier() == identifier_;
@@ -140,6 +141,8 @@ void BrowserImpl::OnViewDestroyed() {
   Engine::Get().Post([self] { self->CloseNow(); });
 }
 
+void BrowserImpl::OnViewRestart() { Engine::Get().RequestRestart(); }
+
 void BrowserImpl::PostNavigate(const std::string& frame_id, const std::string& url) {
   PostPageCommand("Page.navigate", devtools::NavigateParams(url, frame_id));
 }
@@ -171,11 +174,14 @@ void BrowserImpl::SendViewport() {
 
 void BrowserImpl::Attach(const std::string& session_id) {
   session_id_ = session_id;
+  std::map<std::string, CefRefPtr<FrameImpl>> old_frames;  // of a target before a restart
   {
     std::lock_guard lock(lock_);
+    old_frames.swap(frames_);
     main_frame_id_ = target_id_;
     frames_[target_id_] = new FrameImpl(this, target_id_, true);
   }
+  for (auto& [id, frame] : old_frames) frame->Invalidate();
   decoder_ = std::make_shared<FrameDecoder>(surface_);
   Engine::Get().devtools()->SetFrameSink(
       session_id, [decoder = decoder_, seen = frame_seen_](std::string jpeg) {
@@ -209,10 +215,29 @@ void BrowserImpl::Attach(const std::string& session_id) {
 
 void BrowserImpl::OnCreated() {
   if (closed_) return;
-  created_ = true;
-  if (auto handler = client_ ? client_->GetLifeSpanHandler() : nullptr)
-    handler->OnAfterCreated(this);
-  if (!first_url_.empty()) Send("Page.navigate", devtools::NavigateParams(first_url_, ""));
+  // A restart keeps the same browser object, so the client hears of its
+  // creation only once.
+  if (!std::exchange(created_, true)) {
+    if (auto handler = client_ ? client_->GetLifeSpanHandler() : nullptr)
+      handler->OnAfterCreated(this);
+  } else {
+    surface_->ClearNotice();
+  }
+  if (!last_url_.empty()) Send("Page.navigate", devtools::NavigateParams(last_url_, ""));
+}
+
+void BrowserImpl::Detach() {
+  session_id_.clear();
+  target_id_.clear();
+  decoder_.reset();
+  page_ui_.reset();
+  surface_->DropFrame();
+  screencast_started_ = false;
+  frame_seen_ = std::make_shared<std::atomic<bool>>(false);
+  failed_requests_.clear();
+  pending_html_.clear();
+  status_codes_.clear();
+  loading_ = false;
 }
 
 void BrowserImpl::CloseNow() {

@@ -73,6 +73,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void OnViewPaste(const std::wstring& text) override;
   void OnViewTasks(HWND window) override;
   void OnViewDestroyed() override;
+  void OnViewRestart() override;
 
   // Any thread.
   void SetWindow(HWND window) { window_ = window; }
@@ -87,6 +88,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   [[nodiscard]] bool closed() const { return closed_; }
   void SetTarget(const std::string& target_id) { target_id_ = target_id; }
   void Attach(const std::string& session_id);
+  // The browser process is gone: forget the target, keep the window, the
+  // client and the address to come back to. Attach again after a restart.
+  void Detach();
   void OnEvent(const devtools::Message& message);
   // True for the events of the page's native parts (core/page_ui.h).
   bool OnViewEvent(const devtools::Message& message);
@@ -131,7 +135,6 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
 
   const int identifier_;
   const CefRefPtr<CefClient> client_;
-  const std::string first_url_;
   const std::shared_ptr<ViewSurface> surface_ = std::make_shared<ViewSurface>();
   const std::shared_ptr<WindowTasks> window_tasks_ = std::make_shared<WindowTasks>();
   std::atomic<HWND> window_{nullptr};
@@ -149,6 +152,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // UI thread.
   std::string target_id_;
   std::string session_id_;
+  // The main frame's address to load on each attach: the first URL, then the
+  // last committed one, so that a restarted browser comes back there.
+  std::string last_url_;
   bool created_ = false;
   bool closed_ = false;
   bool screencast_started_ = false;

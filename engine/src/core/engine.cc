@@ -9,7 +9,7 @@
 #include "launch/browser_switches.h"
 #include "launch/host_path.h"
 #include "launch/system_discovery.h"
-#include "view/missing_browser_notice.h"
+#include "view/browser_notice.h"
 
 namespace engine {
 
@@ -49,7 +49,7 @@ Engine& Engine::Get() {
 bool Engine::Initialize(const CefSettings& settings, CefRefPtr<CefApp> application) {
   if (state_ != State::kOff) return false;
   application_ = application;
-  if (!StartBrowserProcess(settings, application)) return false;
+  if (!PrepareLaunch(settings, application) || !LaunchBrowser()) return false;
   if (!ui_thread_.Start()) {
     MakeUnavailable(L"The engine could not start its thread.");
     return false;
@@ -59,13 +59,13 @@ bool Engine::Initialize(const CefSettings& settings, CefRefPtr<CefApp> applicati
   return true;
 }
 
-bool Engine::StartBrowserProcess(const CefSettings& settings, CefRefPtr<CefApp> application) {
+bool Engine::PrepareLaunch(const CefSettings& settings, CefRefPtr<CefApp> application) {
   CefRefPtr<CommandLineImpl> line = ProgramCommandLine(settings);
   if (application) application->OnBeforeCommandLineProcessing(CefString(), line.get());
 
   const DiscoveryEnvironment environment = CurrentDiscoveryEnvironment();
-  const std::optional<BrowserCandidate> browser = FindBrowser(environment, CandidateExists);
-  if (!browser) {
+  browser_program_ = FindBrowser(environment, CandidateExists);
+  if (!browser_program_) {
     MakeUnavailable(environment.browser_override.empty()
                         ? L"No web browser was found on this computer."
                         : L"The browser that VELMORA_BROWSER names was not found: " +
@@ -78,22 +78,28 @@ bool Engine::StartBrowserProcess(const CefSettings& settings, CefRefPtr<CefApp> 
   user_data_dir_ = owns_user_data_dir_ ? TemporaryUserDataDir() : std::filesystem::path(cache_path);
   std::error_code ignored;
   std::filesystem::create_directories(user_data_dir_, ignored);
-  // A port file left by an earlier run would point at a browser long gone.
-  std::filesystem::remove(user_data_dir_ / L"DevToolsActivePort", ignored);
 
-  BrowserLaunchOptions options;
-  options.user_data_dir =
-      browser->host_path ? ToHostPath(user_data_dir_.wstring()).value_or(user_data_dir_.wstring())
-                         : user_data_dir_.wstring();
-  options.locale = Text(settings.locale);
-  options.user_agent = Text(settings.user_agent);
-  options.ignore_certificate_errors = settings.ignore_certificate_errors != 0;
-  options.program_switches = line->switch_words();
-  options.extra_switches = SplitCommandLine(EnvironmentValue(L"VELMORA_BROWSER_ARGS"));
+  launch_options_.user_data_dir =
+      browser_program_->host_path
+          ? ToHostPath(user_data_dir_.wstring()).value_or(user_data_dir_.wstring())
+          : user_data_dir_.wstring();
+  launch_options_.locale = Text(settings.locale);
+  launch_options_.user_agent = Text(settings.user_agent);
+  launch_options_.ignore_certificate_errors = settings.ignore_certificate_errors != 0;
+  launch_options_.program_switches = line->switch_words();
+  launch_options_.extra_switches = SplitCommandLine(EnvironmentValue(L"VELMORA_BROWSER_ARGS"));
+  return true;
+}
+
+bool Engine::LaunchBrowser() {
+  // A port file left by an earlier run would point at a browser long gone.
+  std::error_code ignored;
+  std::filesystem::remove(user_data_dir_ / L"DevToolsActivePort", ignored);
   std::wstring error;
   process_ = engine::StartBrowserProcess(
-      *browser,
-      [&options](bool run_as_root) {
+      *browser_program_,
+      [this](bool run_as_root) {
+        BrowserLaunchOptions options = launch_options_;
         options.run_as_root = run_as_root;
         return BrowserSwitches(options);
       },
@@ -107,17 +113,27 @@ bool Engine::StartBrowserProcess(const CefSettings& settings, CefRefPtr<CefApp> 
 
 void Engine::MakeUnavailable(const std::wstring& problem) {
   Log("no browser: " + Utf8(problem));
-  std::wstring notice = MissingBrowserNotice(problem, RunningUnderWine());
+  const bool offers_restart = ever_connected_;
+  std::wstring notice = offers_restart ? StoppedBrowserNotice(problem)
+                                       : MissingBrowserNotice(problem, RunningUnderWine());
   {
     std::lock_guard lock(notice_lock_);
     notice_ = notice;
+    notice_offers_restart_ = offers_restart;
   }
   state_ = State::kUnavailable;
   if (!OnUiThread()) return;
   for (const auto& list : {&browsers_, &waiting_}) {
-    for (const auto& browser : *list) browser->surface()->SetNotice(notice);
+    for (const auto& browser : *list) ShowNotice(*browser);
   }
-  waiting_.clear();
+  // Browsers asked for meanwhile come with the restart; without a browser
+  // that ever ran there is none.
+  if (!offers_restart) waiting_.clear();
+}
+
+void Engine::ShowNotice(BrowserImpl& browser) {
+  std::lock_guard lock(notice_lock_);
+  browser.surface()->SetNotice(notice_, notice_offers_restart_);
 }
 
 bool Engine::CreateBrowser(const CefWindowInfo& info, CefRefPtr<CefClient> client,
@@ -128,9 +144,8 @@ bool Engine::CreateBrowser(const CefWindowInfo& info, CefRefPtr<CefClient> clien
   HWND window = CreateBrowserWindow(info, browser->surface(), browser.get());
   if (!window) return false;
   browser->SetWindow(window);
-  if (state == State::kUnavailable) {
-    std::lock_guard lock(notice_lock_);
-    browser->surface()->SetNotice(notice_);
+  if (state == State::kUnavailable && !ever_connected_) {
+    ShowNotice(*browser);
     return false;
   }
   return Post([this, browser] { StartBrowser(browser); });
@@ -168,9 +183,12 @@ void Engine::Connect(unsigned short port, const std::wstring& path) {
     MakeUnavailable(L"The engine could not connect to the web browser.");
     return;
   }
+  const int connection = ++connection_;
   devtools_ = std::make_unique<DevToolsClient>(
       ui_thread_, std::move(socket), [this](const devtools::Message& message) { OnEvent(message); },
-      [this] { OnConnectionLost(); });
+      [this, connection] {
+        if (connection == connection_) OnConnectionLost();
+      });
   if (!devtools_->StartReceiving()) {
     MakeUnavailable(L"The engine could not start its thread.");
     return;
@@ -179,23 +197,58 @@ void Engine::Connect(unsigned short port, const std::wstring& path) {
 }
 
 void Engine::OnConnected() {
-  devtools_->Send("Target.setAutoAttach", devtools::AutoAttachParams(), "",
-                  [this](const devtools::Message&) {
-                    if (state_ != State::kStarting) return;
-                    state_ = State::kRunning;
-                    Log("connected to the browser");
-                    if (application_) {
-                      if (auto handler = application_->GetBrowserProcessHandler()) {
-                        handler->OnContextInitialized();
-                      }
-                    }
-                    for (auto& browser : std::exchange(waiting_, {})) StartBrowser(browser);
-                  });
+  devtools_->Send(
+      "Target.setAutoAttach", devtools::AutoAttachParams(), "", [this](const devtools::Message&) {
+        if (state_ != State::kStarting) return;
+        state_ = State::kRunning;
+        Log("connected to the browser");
+        if (!ever_connected_.exchange(true)) {
+          if (auto handler = application_ ? application_->GetBrowserProcessHandler() : nullptr) {
+            handler->OnContextInitialized();
+          }
+        }
+        // After a restart: the same browsers, each on a new target.
+        for (auto& browser : browsers_) CreateTarget(browser);
+        for (auto& browser : std::exchange(waiting_, {})) StartBrowser(browser);
+      });
 }
 
 void Engine::OnConnectionLost() {
   if (state_ == State::kShutDown) return;
+  for (auto& browser : browsers_) browser->Detach();
   MakeUnavailable(L"The web browser has stopped.");
+}
+
+void Engine::RequestRestart() {
+  Post([this] { Restart(); });
+}
+
+void Engine::Restart() {
+  if (state_ != State::kUnavailable || !ever_connected_) return;
+  Log("starting the browser again");
+  state_ = State::kStarting;
+  for (const auto& list : {&browsers_, &waiting_}) {
+    for (const auto& browser : *list)
+      browser->surface()->SetNotice(L"Starting the web browser again...", false);
+  }
+  DropConnection();
+  if (process_) process_->Stop(0);
+  process_.reset();
+  if (LaunchBrowser()) WaitForDevToolsPort(kPortPollAttempts);
+}
+
+void Engine::DropConnection() {
+  for (auto& browser : browsers_) browser->Detach();
+  by_target_.clear();
+  by_session_.clear();
+  unclaimed_.clear();
+  popups_.clear();
+  if (devtools_ && !devtools_->Close()) {
+    // Its receive thread is stuck in a read; what it uses must stay alive.
+    static_cast<void>(devtools_.release());
+    Log("an old connection's thread did not stop in time");
+  }
+  devtools_.reset();
 }
 
 void Engine::StartBrowser(CefRefPtr<BrowserImpl> browser) {
@@ -205,16 +258,19 @@ void Engine::StartBrowser(CefRefPtr<BrowserImpl> browser) {
     case State::kStarting:
       waiting_.push_back(browser);
       return;
-    case State::kUnavailable: {
-      std::lock_guard lock(notice_lock_);
-      browser->surface()->SetNotice(notice_);
+    case State::kUnavailable:
+      ShowNotice(*browser);
+      if (ever_connected_) waiting_.push_back(browser);
       return;
-    }
     default:
       return;
   }
   if (browser->closed()) return;
   browsers_.push_back(browser);
+  CreateTarget(browser);
+}
+
+void Engine::CreateTarget(CefRefPtr<BrowserImpl> browser) {
   devtools_->Send("Target.createTarget", devtools::CreateTargetParams(), "",
                   [this, browser](const devtools::Message& reply) {
                     const std::string target = reply.result.value("targetId", "");

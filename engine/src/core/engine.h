@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@
 #include "core/browser_impl.h"
 #include "core/devtools_client.h"
 #include "core/ui_thread.h"
+#include "launch/browser_discovery.h"
 #include "launch/browser_process.h"
+#include "launch/browser_switches.h"
 
 namespace engine {
 
@@ -40,6 +43,10 @@ class Engine {
   bool PostDelayed(UiThread::Task task, unsigned delay_ms);
   [[nodiscard]] bool OnUiThread() const { return ui_thread_.IsCurrent(); }
 
+  // Any thread: starts the browser again once it has stopped and brings
+  // every open browser back at its last address; nothing when it runs.
+  void RequestRestart();
+
   // UI thread.
   DevToolsClient* devtools() { return devtools_.get(); }
   void Forget(BrowserImpl* browser);
@@ -49,18 +56,24 @@ class Engine {
 
   Engine() = default;
 
-  [[nodiscard]] bool StartBrowserProcess(const CefSettings& settings,
-                                         CefRefPtr<CefApp> application);
+  // Main thread, once: finds the browser and keeps how to start it.
+  [[nodiscard]] bool PrepareLaunch(const CefSettings& settings, CefRefPtr<CefApp> application);
+  // Main thread at first, the UI thread on a restart.
+  [[nodiscard]] bool LaunchBrowser();
   void MakeUnavailable(const std::wstring& problem);
+  void ShowNotice(BrowserImpl& browser);
 
   // UI thread.
   void WaitForDevToolsPort(int attempts_left);
   void Connect(unsigned short port, const std::wstring& path);
   void OnConnected();
   void OnConnectionLost();
+  void Restart();
+  void DropConnection();
   void OnEvent(const devtools::Message& message);
   void OnTargetAttached(const devtools::Json& params);
   void StartBrowser(CefRefPtr<BrowserImpl> browser);
+  void CreateTarget(CefRefPtr<BrowserImpl> browser);
   void ClaimTarget(CefRefPtr<BrowserImpl> browser, const std::string& session_id);
   void HoldPopup(const std::string& session_id, const std::string& target_id);
   void OnPopupEvent(const devtools::Message& message, const std::string& target_id);
@@ -70,7 +83,14 @@ class Engine {
   std::atomic<State> state_{State::kOff};
   std::mutex notice_lock_;
   std::wstring notice_;  // what the browser windows say when there is no browser
+  bool notice_offers_restart_ = false;
   CefRefPtr<CefApp> application_;
+  // How the browser is started, kept for a restart.
+  std::optional<BrowserCandidate> browser_program_;
+  BrowserLaunchOptions launch_options_;
+  // Once the browser has run, its loss is offered a restart rather than
+  // reported as missing.
+  std::atomic<bool> ever_connected_{false};
   std::unique_ptr<BrowserProcess> process_;
   std::filesystem::path user_data_dir_;
   bool owns_user_data_dir_ = false;
@@ -78,6 +98,7 @@ class Engine {
 
   // UI thread.
   std::unique_ptr<DevToolsClient> devtools_;
+  int connection_ = 0;  // counts connections, so a late loss of an old one is ignored
   std::vector<CefRefPtr<BrowserImpl>> browsers_;  // open, in creation order
   std::vector<CefRefPtr<BrowserImpl>> waiting_;   // requested before the connection
   std::map<std::string, CefRefPtr<BrowserImpl>> by_target_;

@@ -1,5 +1,7 @@
 #include "view/browser_window.h"
 
+#include <string_view>
+
 #include "view/view_input.h"
 #include "view/window_tasks.h"
 
@@ -55,14 +57,21 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       delete state;
       return DefWindowProcW(hwnd, message, wparam, lparam);
+    case WM_LBUTTONUP:
+      if (state->surface->OffersRestart()) {
+        state->events->OnViewRestart();
+        return 0;
+      }
+      break;
     case kRunWindowTasks:
       state->events->OnViewTasks(hwnd);
       return 0;
     default:
-      if (auto handled = state->input.Handle(hwnd, message, wparam, lparam, *state->events))
-        return *handled;
-      return DefWindowProcW(hwnd, message, wparam, lparam);
+      break;
   }
+  if (auto handled = state->input.Handle(hwnd, message, wparam, lparam, *state->events))
+    return *handled;
+  return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
 bool RegisterWindowClass() {
@@ -80,6 +89,15 @@ bool RegisterWindowClass() {
 }
 
 }  // namespace
+
+std::optional<ViewStats> TakeViewStats(HWND window) {
+  wchar_t class_name[64] = {};
+  GetClassNameW(window, class_name, 64);
+  if (std::wstring_view(class_name) != kClassName) return std::nullopt;
+  auto* state = reinterpret_cast<WindowState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!state) return std::nullopt;
+  return state->surface->TakeStats();
+}
 
 HWND CreateBrowserWindow(const CefWindowInfo& info, std::shared_ptr<ViewSurface> surface,
                          CefRefPtr<ViewEvents> events) {

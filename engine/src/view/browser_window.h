@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "include/cef_base.h"
@@ -26,12 +27,18 @@ class ViewEvents : public virtual CefBase {
   // The window's kRunWindowTasks message: run what the engine posted.
   virtual void OnViewTasks(HWND window) = 0;
   virtual void OnViewDestroyed() = 0;
+  // A click on a notice that offers to start the browser again.
+  virtual void OnViewRestart() = 0;
 };
 
 // Creates the window as `info` says; it holds `events` until it is
 // destroyed. Null when the window cannot be made.
 HWND CreateBrowserWindow(const CefWindowInfo& info, std::shared_ptr<ViewSurface> surface,
                          CefRefPtr<ViewEvents> events);
+
+// For tests and the benchmark, on the window's thread: what a browser window
+// has shown; nothing for another window.
+std::optional<ViewStats> TakeViewStats(HWND window);
 
 }  // namespace engine
 

@@ -35,9 +35,10 @@ FrameDecoder::~FrameDecoder() {
 }
 
 void FrameDecoder::Submit(std::string jpeg_base64) {
+  const FrameStamp stamp = surface_->StampArrival();
   {
     std::lock_guard lock(lock_);
-    waiting_ = std::move(jpeg_base64);
+    waiting_ = Waiting{std::move(jpeg_base64), stamp};
   }
   wake_.notify_one();
 }
@@ -56,15 +57,16 @@ void FrameDecoder::Run() {
     return;
   }
   while (true) {
-    std::string jpeg;
+    Waiting next;
     {
       std::unique_lock lock(lock_);
       wake_.wait(lock, [this] { return stopping_ || waiting_; });
       if (stopping_) return;
-      jpeg = std::move(*waiting_);
+      next = std::move(*waiting_);
       waiting_.reset();
     }
-    if (auto frame = DecodeJpeg(factory.p, jpeg)) surface_->SetFrame(std::move(*frame));
+    if (auto frame = DecodeJpeg(factory.p, next.jpeg_base64))
+      surface_->SetFrame(std::move(*frame), next.stamp);
   }
 }
 

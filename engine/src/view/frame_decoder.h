@@ -25,7 +25,7 @@ class FrameDecoder {
   FrameDecoder(const FrameDecoder&) = delete;
   FrameDecoder& operator=(const FrameDecoder&) = delete;
 
-  // Any thread.
+  // The receive thread, in the order frames arrive.
   void Submit(std::string jpeg_base64);
 
  private:
@@ -35,7 +35,11 @@ class FrameDecoder {
   std::shared_ptr<ViewSurface> surface_;
   std::mutex lock_;
   std::condition_variable wake_;
-  std::optional<std::string> waiting_;
+  struct Waiting {
+    std::string jpeg_base64;
+    FrameStamp stamp;
+  };
+  std::optional<Waiting> waiting_;
   bool stopping_ = false;
   UniqueHandle thread_;
 };

@@ -1,21 +1,68 @@
 #include "view/view_surface.h"
 
+#include <algorithm>
+
 namespace engine {
 
-void ViewSurface::SetFrame(Bitmap frame) {
+namespace {
+
+constexpr int kNoticeMargin = 16;
+constexpr int kButtonWidth = 120;
+constexpr int kButtonHeight = 30;
+
+}  // namespace
+
+RECT RestartButtonRect(const RECT& client, int text_bottom) {
+  const int width = std::min<int>(kButtonWidth, client.right - client.left);
+  const int left = client.left + (client.right - client.left - width) / 2;
+  const int top = std::min<int>(text_bottom + kNoticeMargin, client.bottom - kButtonHeight);
+  return {left, std::max<int>(client.top, top), left + width,
+          std::max<int>(client.top, top) + kButtonHeight};
+}
+
+FrameStamp ViewSurface::StampArrival() { return {++arrivals_, std::chrono::steady_clock::now()}; }
+
+void ViewSurface::SetFrame(Bitmap frame, FrameStamp stamp) {
   {
     std::lock_guard lock(lock_);
+    if (stamp.sequence <= frame_stamp_.sequence) return;
     frame_ = std::move(frame);
+    frame_stamp_ = stamp;
   }
   Invalidate();
 }
 
-void ViewSurface::SetNotice(std::wstring notice) {
+void ViewSurface::DropFrame() {
+  {
+    std::lock_guard lock(lock_);
+    frame_ = {};
+  }
+  Invalidate();
+}
+
+void ViewSurface::SetNotice(std::wstring notice, bool offers_restart) {
   {
     std::lock_guard lock(lock_);
     notice_ = std::move(notice);
+    offers_restart_ = offers_restart && !notice_.empty();
   }
   Invalidate();
+}
+
+bool ViewSurface::OffersRestart() {
+  std::lock_guard lock(lock_);
+  return offers_restart_;
+}
+
+ViewStats ViewSurface::TakeStats() {
+  std::lock_guard lock(lock_);
+  ViewStats stats;
+  stats.frames_received = arrivals_;
+  stats.frames_painted = frames_painted_;
+  stats.paint_delays_ms.swap(paint_delays_ms_);
+  stats.notice_shown = !notice_.empty();
+  stats.offers_restart = offers_restart_;
+  return stats;
 }
 
 void ViewSurface::Invalidate() {
@@ -24,17 +71,33 @@ void ViewSurface::Invalidate() {
 
 void ViewSurface::Paint(HDC dc, const RECT& client) {
   std::lock_guard lock(lock_);
-  if (!notice_.empty()) {
-    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    RECT text = client;
-    InflateRect(&text, -16, -16);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0, 0, 0));
-    HGDIOBJ old_font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    DrawTextW(dc, notice_.c_str(), static_cast<int>(notice_.size()), &text, DT_LEFT | DT_WORDBREAK);
-    SelectObject(dc, old_font);
-    return;
+  if (notice_.empty()) {
+    PaintFrame(dc, client);
+  } else {
+    PaintNotice(dc, client);
   }
+}
+
+void ViewSurface::PaintNotice(HDC dc, const RECT& client) {
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  RECT text = client;
+  InflateRect(&text, -kNoticeMargin, -kNoticeMargin);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  HGDIOBJ old_font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  const int length = static_cast<int>(notice_.size());
+  RECT measured = text;
+  DrawTextW(dc, notice_.c_str(), length, &measured, DT_LEFT | DT_WORDBREAK | DT_CALCRECT);
+  DrawTextW(dc, notice_.c_str(), length, &text, DT_LEFT | DT_WORDBREAK);
+  if (offers_restart_) {
+    RECT button = RestartButtonRect(client, measured.bottom);
+    DrawFrameControl(dc, &button, DFC_BUTTON, DFCS_BUTTONPUSH);
+    DrawTextW(dc, L"Restart", -1, &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+  SelectObject(dc, old_font);
+}
+
+void ViewSurface::PaintFrame(HDC dc, const RECT& client) {
   const int width = frame_.width;
   const int height = frame_.height;
   if (width > 0 && height > 0) {
@@ -47,6 +110,15 @@ void ViewSurface::Paint(HDC dc, const RECT& client) {
     info.bmiHeader.biCompression = BI_RGB;
     SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, frame_.pixels.data(), &info,
                       DIB_RGB_COLORS);
+    if (frame_stamp_.sequence > painted_sequence_) {
+      painted_sequence_ = frame_stamp_.sequence;
+      ++frames_painted_;
+      if (paint_delays_ms_.size() < kMaxDelaySamples) {
+        paint_delays_ms_.push_back(std::chrono::duration<double, std::milli>(
+                                       std::chrono::steady_clock::now() - frame_stamp_.received)
+                                       .count());
+      }
+    }
   }
   // White where the frame does not reach, as before the first frame.
   HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -21,24 +22,66 @@ struct Bitmap {
   std::vector<uint32_t> pixels;
 };
 
+// When a frame arrived, and its place in the order of arrival.
+struct FrameStamp {
+  uint64_t sequence = 0;
+  std::chrono::steady_clock::time_point received{};
+};
+
+// For tests and the benchmark: what the window has shown so far.
+struct ViewStats {
+  uint64_t frames_received = 0;
+  uint64_t frames_painted = 0;
+  // Receive-to-paint of each painted frame since the last read, bounded.
+  std::vector<double> paint_delays_ms;
+  bool notice_shown = false;
+  bool offers_restart = false;
+};
+
 class ViewSurface {
  public:
   void AttachWindow(HWND hwnd) { hwnd_ = hwnd; }
   [[nodiscard]] HWND window() const { return hwnd_; }
 
-  void SetFrame(Bitmap frame);
-  void SetNotice(std::wstring notice);
+  // Receive thread, in the order frames arrive.
+  [[nodiscard]] FrameStamp StampArrival();
+  // Decoder thread. A frame that arrived before the one held is dropped, so
+  // an older frame never replaces a newer one on screen.
+  void SetFrame(Bitmap frame, FrameStamp stamp);
+  // The page is gone: white until the next frame, which may come from
+  // another page; frames stay in order across it.
+  void DropFrame();
+  void SetNotice(std::wstring notice, bool offers_restart);
+  void ClearNotice() { SetNotice({}, false); }
   // The frame at the top left, white around it; or the notice.
   void Paint(HDC dc, const RECT& client);
 
+  // Window thread: a click on a notice that offers a restart asks for one.
+  [[nodiscard]] bool OffersRestart();
+  // Takes the delays measured so far.
+  [[nodiscard]] ViewStats TakeStats();
+
  private:
+  static constexpr size_t kMaxDelaySamples = 4096;
+
   void Invalidate();
+  void PaintNotice(HDC dc, const RECT& client);
+  void PaintFrame(HDC dc, const RECT& client);
 
   std::atomic<HWND> hwnd_{nullptr};
+  std::atomic<uint64_t> arrivals_{0};
   std::mutex lock_;
   Bitmap frame_;
+  FrameStamp frame_stamp_;
+  uint64_t painted_sequence_ = 0;
+  uint64_t frames_painted_ = 0;
+  std::vector<double> paint_delays_ms_;
   std::wstring notice_;
+  bool offers_restart_ = false;
 };
+
+// Where the notice's Restart button sits: centred below the text. Pure.
+RECT RestartButtonRect(const RECT& client, int text_bottom);
 
 }  // namespace engine
 

@@ -1,4 +1,4 @@
-#include "view/missing_browser_notice.h"
+#include "view/browser_notice.h"
 
 namespace engine {
 
@@ -16,6 +16,12 @@ std::wstring MissingBrowserNotice(const std::wstring& problem, bool under_wine) 
       L"\r\n\r\nTo use a browser in another place, set the environment variable VELMORA_BROWSER "
       L"to the full path of its program file.";
   return notice;
+}
+
+std::wstring StoppedBrowserNotice(const std::wstring& problem) {
+  return problem +
+         L"\r\n\r\nClick Restart, or anywhere here, to start it again; the game comes back at the "
+         L"page it showed.";
 }
 
 }  // namespace engine

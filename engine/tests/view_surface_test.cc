@@ -1,0 +1,132 @@
+// What the child window paints: frames in the order they arrived, and the
+// notice with its Restart button.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "view/browser_notice.h"
+#include "view/view_surface.h"
+
+namespace engine {
+namespace {
+
+Bitmap Solid(uint32_t bgra) { return {4, 4, std::vector<uint32_t>(16, bgra)}; }
+
+// Paints `surface` into a memory bitmap and reads back one pixel.
+COLORREF PaintedPixel(ViewSurface& surface, int x, int y) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 200, 100);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const RECT client = {0, 0, 200, 100};
+  surface.Paint(dc, client);
+  const COLORREF pixel = GetPixel(dc, x, y);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return pixel;
+}
+
+constexpr uint32_t kRed = 0x00ff0000;
+constexpr uint32_t kBlue = 0x000000ff;
+
+TEST(ViewSurfaceTest, AFrameThatArrivedBeforeTheOneHeldIsNeverPainted) {
+  ViewSurface surface;
+  const FrameStamp first = surface.StampArrival();
+  const FrameStamp second = surface.StampArrival();
+  EXPECT_LT(first.sequence, second.sequence);
+
+  // The decode of the newer frame finishes first.
+  surface.SetFrame(Solid(kBlue), second);
+  EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(0, 0, 255));
+  surface.SetFrame(Solid(kRed), first);
+  EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(0, 0, 255));
+  // A repeat of the frame held is not new either.
+  surface.SetFrame(Solid(kRed), second);
+  EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(0, 0, 255));
+
+  surface.SetFrame(Solid(kRed), surface.StampArrival());
+  EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(255, 0, 0));
+  EXPECT_EQ(PaintedPixel(surface, 10, 10), RGB(255, 255, 255)) << "white beyond the frame";
+}
+
+TEST(ViewSurfaceTest, ADroppedFrameLeavesWhiteAndKeepsTheOrder) {
+  ViewSurface surface;
+  const FrameStamp old_page = surface.StampArrival();
+  surface.SetFrame(Solid(kRed), surface.StampArrival());
+  surface.DropFrame();
+  EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(255, 255, 255));
+  surface.SetFrame(Solid(kRed), old_page);  // a late decode of the page that is gone
+  EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(255, 255, 255));
+  surface.SetFrame(Solid(kBlue), surface.StampArrival());
+  EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(0, 0, 255));
+}
+
+TEST(ViewSurfaceTest, StatsCountEachFramePaintedOnceWithItsDelay) {
+  ViewSurface surface;
+  surface.SetFrame(Solid(kRed), surface.StampArrival());
+  static_cast<void>(surface.StampArrival());  // arrived, replaced before its decode
+  surface.SetFrame(Solid(kBlue), surface.StampArrival());
+  PaintedPixel(surface, 0, 0);
+  PaintedPixel(surface, 0, 0);  // the same frame again: no new paint
+
+  ViewStats stats = surface.TakeStats();
+  EXPECT_EQ(stats.frames_received, 3u);
+  EXPECT_EQ(stats.frames_painted, 1u);
+  ASSERT_EQ(stats.paint_delays_ms.size(), 1u);
+  EXPECT_GE(stats.paint_delays_ms[0], 0.0);
+  EXPECT_TRUE(surface.TakeStats().paint_delays_ms.empty()) << "taken once";
+}
+
+TEST(ViewSurfaceTest, OnlyANoticeThatSaysSoOffersARestart) {
+  const struct {
+    std::wstring notice;
+    bool offers_restart;
+    bool expected;
+  } cases[] = {
+      {L"The web browser has stopped.", true, true},
+      {L"No web browser was found on this computer.", false, false},
+      {L"", true, false},  // no notice, nothing to click
+  };
+  for (const auto& c : cases) {
+    ViewSurface surface;
+    surface.SetNotice(c.notice, c.offers_restart);
+    EXPECT_EQ(surface.OffersRestart(), c.expected);
+    EXPECT_EQ(surface.TakeStats().notice_shown, !c.notice.empty());
+  }
+  ViewSurface surface;
+  surface.SetNotice(L"stopped", true);
+  surface.ClearNotice();
+  EXPECT_FALSE(surface.OffersRestart());
+}
+
+TEST(ViewSurfaceTest, TheNoticeCoversAFrameAndClearingItShowsTheFrameAgain) {
+  ViewSurface surface;
+  surface.SetFrame(Solid(kRed), surface.StampArrival());
+  surface.SetNotice(StoppedBrowserNotice(L"The web browser has stopped."), true);
+  EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(255, 255, 255));
+  surface.ClearNotice();
+  EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(255, 0, 0));
+}
+
+TEST(RestartButtonRectTest, SitsCentredBelowTheTextAndStaysInTheWindow) {
+  const struct {
+    RECT client;
+    int text_bottom;
+    RECT expected;
+  } cases[] = {
+      {{0, 0, 400, 300}, 100, {140, 116, 260, 146}},
+      {{0, 0, 400, 300}, 290, {140, 270, 260, 300}},  // long text: kept inside, at the bottom
+      {{0, 0, 80, 20}, 10, {0, 0, 80, 30}},           // tiny window: as wide as it, at its top
+  };
+  for (const auto& c : cases) {
+    const RECT r = RestartButtonRect(c.client, c.text_bottom);
+    EXPECT_EQ(r.left, c.expected.left);
+    EXPECT_EQ(r.top, c.expected.top);
+    EXPECT_EQ(r.right, c.expected.right);
+    EXPECT_EQ(r.bottom, c.expected.bottom);
+  }
+}
+
+}  // namespace
+}  // namespace engine
