@@ -61,6 +61,11 @@ HWND CreateHostWindow() {
 bool StartEngine() {
   CefSettings settings;
   settings.multi_threaded_message_loop = 1;
+  // A profile of its own that stays: removing a temporary one at shutdown
+  // takes minutes under Wine.
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  CefString(&settings.cache_path) = std::wstring(temp) + L"velmora-engine-view-bench";
   return CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings, nullptr, nullptr);
 }
 

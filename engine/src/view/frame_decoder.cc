@@ -9,6 +9,10 @@ namespace engine {
 
 namespace {
 
+// Three keep up with a 1437 x 866 page at 50 fps where one WIC decode takes
+// 40 ms.
+constexpr int kDecodeThreads = 3;
+
 template <class T>
 struct ComPtr {
   T* p = nullptr;
@@ -22,7 +26,10 @@ struct ComPtr {
 }  // namespace
 
 FrameDecoder::FrameDecoder(std::shared_ptr<ViewSurface> surface) : surface_(std::move(surface)) {
-  thread_.reset(CreateThread(nullptr, 0, &FrameDecoder::Main, this, 0, nullptr));
+  for (int i = 0; i < kDecodeThreads; ++i) {
+    UniqueHandle thread(CreateThread(nullptr, 0, &FrameDecoder::Main, this, 0, nullptr));
+    if (thread) threads_.push_back(std::move(thread));
+  }
 }
 
 FrameDecoder::~FrameDecoder() {
@@ -31,7 +38,7 @@ FrameDecoder::~FrameDecoder() {
     stopping_ = true;
   }
   wake_.notify_all();
-  if (thread_) WaitForSingleObject(thread_.get(), 5000);
+  for (const auto& thread : threads_) WaitForSingleObject(thread.get(), 5000);
 }
 
 void FrameDecoder::Submit(std::string jpeg_base64) {

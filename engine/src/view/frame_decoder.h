@@ -1,6 +1,9 @@
-// Decodes screencast JPEGs with WIC on a thread of its own, so that the
-// receive thread never waits for a decode. Only the newest frame matters: a
-// frame that arrives while another is decoded replaces any still waiting.
+// Decodes screencast JPEGs with WIC on threads of its own, so that the
+// receive thread never waits for a decode. A large frame takes WIC longer to
+// decode than the page takes to draw one, so a few threads decode at once;
+// the surface puts their results back in arrival order. Only the newest
+// frame matters: one that arrives while every thread is busy replaces any
+// still waiting.
 #ifndef VELMORA_ENGINE_VIEW_FRAME_DECODER_H_
 #define VELMORA_ENGINE_VIEW_FRAME_DECODER_H_
 
@@ -12,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "launch/win_handle.h"
 #include "view/view_surface.h"
@@ -41,7 +45,7 @@ class FrameDecoder {
   };
   std::optional<Waiting> waiting_;
   bool stopping_ = false;
-  UniqueHandle thread_;
+  std::vector<UniqueHandle> threads_;
 };
 
 // One JPEG to pixels; null for data WIC cannot read.
