@@ -1,12 +1,14 @@
 include(GoogleTest)
 
-# velmora_add_test(NAME SOURCES ... LIBS ... [RESOURCE_LOCK lock] [RUN_SERIAL])
+# velmora_add_test(NAME SOURCES ... LIBS ... [RESOURCE_LOCK lock] [RUN_SERIAL]
+#                  [PROPERTIES name value ...])
 # A GoogleTest executable run under Wine. Tests are listed when CTest runs, so
 # a build needs no Wine. RESOURCE_LOCK keeps its tests from running alongside
 # other tests that take the same lock (state the whole Wine session shares);
-# RUN_SERIAL runs them alone, for tests that read the screen itself.
+# RUN_SERIAL runs them alone, for tests that read the screen itself. PROPERTIES
+# adds CTest properties to every test (and may override the timeout).
 function(velmora_add_test name)
-  cmake_parse_arguments(ARG "RUN_SERIAL" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "RUN_SERIAL" "RESOURCE_LOCK" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   set(lock_property)
   if(ARG_RESOURCE_LOCK)
     set(lock_property RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
@@ -21,5 +23,5 @@ function(velmora_add_test name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 ${lock_property})
+    PROPERTIES TIMEOUT 120 ${lock_property} ${ARG_PROPERTIES})
 endfunction()
