@@ -57,6 +57,7 @@ void CDuiFormGame::CreateGameBrowser() {
 void CDuiFormGame::InitWindowPos() {
   RECT workArea{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+  // Below the skin's minimum size (mininfo), the toolkit keeps the window at that minimum.
   const RECT start = GameWindowStartRect(workArea);
   SetWindowPos(GetHWND(), HWND_TOP, start.left, start.top, RectWidth(start), RectHeight(start),
                SWP_SHOWWINDOW);

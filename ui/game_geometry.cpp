@@ -7,13 +7,23 @@ constexpr int kBrowserLeftMargin = 2;
 constexpr int kBrowserRightMargin = 1;
 constexpr int kBrowserBottomMargin = 2;
 
+// One direction of the game window's first rectangle.
+struct Span {
+  int begin;
+  int length;
+};
+
+Span StartSpan(int workAreaBegin, int workAreaEnd, int length) noexcept {
+  if (workAreaEnd - workAreaBegin < length) return {workAreaBegin, workAreaEnd - workAreaBegin};
+  return {(workAreaEnd - length) / 2, length};
+}
+
 }  // namespace
 
 RECT GameWindowStartRect(const RECT& workArea) noexcept {
-  // Integer halving truncates toward zero, also for a work area smaller than the window.
-  const int left = (workArea.right - kGameWindowWidth) / 2;
-  const int top = (workArea.bottom - kGameWindowHeight) / 2;
-  return {left, top, left + kGameWindowWidth, top + kGameWindowHeight};
+  const Span x = StartSpan(workArea.left, workArea.right, kGameWindowWidth);
+  const Span y = StartSpan(workArea.top, workArea.bottom, kGameWindowHeight);
+  return {x.begin, y.begin, x.begin + x.length, y.begin + y.length};
 }
 
 RECT CaptionBarRect(const RECT& client, int captionHeight) noexcept {

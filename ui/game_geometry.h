@@ -19,10 +19,12 @@ inline constexpr int kBarRevealedOffset = -1;
 [[nodiscard]] constexpr int RectWidth(const RECT& r) noexcept { return r.right - r.left; }
 [[nodiscard]] constexpr int RectHeight(const RECT& r) noexcept { return r.bottom - r.top; }
 
-// The game window's first rectangle: 1440 x 900, centred on the span from the screen origin to the
-// work area's right and bottom edges. The work area's left and top edges do not enter, so a taskbar
-// on the left or at the top shifts nothing, and a small work area puts the window partly
-// off-screen.
+// The game window's first rectangle, each direction on its own. Where the work area has room for
+// 1440 (or 900), the window is centred on the span from the screen origin to the work area's right
+// (or bottom) edge: the work area's left and top edges do not enter, so a taskbar on the left or at
+// the top shifts nothing. Where it has not, the window is sized down to the work area and starts at
+// its left (or top) edge, so that the caption bar, the only place to close or drag the window,
+// is on screen.
 [[nodiscard]] RECT GameWindowStartRect(const RECT& workArea) noexcept;
 
 // The caption bar across the top of the client area, keeping the bar's own height.

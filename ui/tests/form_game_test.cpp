@@ -138,6 +138,25 @@ TEST_F(FormGameTest, CloseButtonAsksForTheLoginWindowBeforeClosing) {
   EXPECT_EQ(m_login.ShowLoginCount(), 1);
 }
 
+TEST_F(FormGameTest, OnAWorkAreaSmallerThanTheWindowTheCloseButtonIsOnScreenAndCloses) {
+  UseWorkArea({0, 0, 1280, 680});
+  CreateGameWindow();
+  RegisterBrowser();
+  PumpMessages();
+  EXPECT_EQ(WindowRectOf(GameHwnd()), m_workArea);
+  // The page gets the smaller viewport.
+  EXPECT_EQ(ChildRectOf(m_hBrowser), (RECT{2, 32, 2 + 1277, 32 + 646}));
+  RECT closeButton = m_game->ControlRect(L"closebtn");
+  MapWindowPoints(GameHwnd(), HWND_DESKTOP, reinterpret_cast<POINT*>(&closeButton), 2);
+  RECT onScreen{};
+  IntersectRect(&onScreen, &closeButton, &m_workArea);
+  EXPECT_EQ(onScreen, closeButton);
+  Click(L"closebtn");
+  PumpMessages();
+  EXPECT_TRUE(m_game->IsClosed());
+  EXPECT_EQ(m_login.ShowLoginCount(), 1);
+}
+
 TEST_F(FormGameTest, EveryWayOfClosingBringsTheLoginWindowBackOnce) {
   struct Case {
     const char* name;

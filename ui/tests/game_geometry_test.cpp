@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-// RECT and POINT are plain C structs; give them equality and printing for the tables below.
+// RECT is a plain C struct; give it equality and printing for the tables below.
 static bool operator==(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -14,27 +14,38 @@ static std::ostream& operator<<(std::ostream& os, const RECT& r) {
 
 namespace {
 
-struct StartCase {
-  const char* name;
-  RECT workArea;
-  POINT topLeft;
-};
-
-TEST(GameWindowStartRect, UsesOnlyTheWorkAreasRightAndBottomEdges) {
-  const StartCase cases[] = {
-      {"taskbar at the bottom", {0, 0, 1920, 1040}, {240, 70}},
-      {"taskbar on the left", {60, 0, 1920, 1080}, {240, 90}},
-      {"taskbar at the top", {0, 40, 1920, 1080}, {240, 90}},
-      {"exact fit", {0, 0, 1440, 900}, {0, 0}},
-      {"smaller than the window", {0, 0, 1024, 738}, {-208, -81}},
-      // Halving truncates toward zero: -1 / 2 is 0, not -1.
-      {"one pixel short", {0, 0, 1439, 899}, {0, 0}},
-      {"three pixels short", {0, 0, 1437, 897}, {-1, -1}},
+TEST(GameWindowStartRect, CentresWhereTheWindowFitsAndSizesDownToTheEdgeWhereItDoesNot) {
+  struct Case {
+    const char* name;
+    RECT workArea;
+    RECT window;
+  };
+  const Case cases[] = {
+      // Room for 1440 x 900: centred by the work area's right and bottom edges alone.
+      {"taskbar at the bottom", {0, 0, 1920, 1040}, {240, 70, 1680, 970}},
+      {"taskbar on the left", {60, 0, 1920, 1080}, {240, 90, 1680, 990}},
+      {"taskbar at the top", {0, 40, 1920, 1080}, {240, 90, 1680, 990}},
+      {"exact fit", {0, 0, 1440, 900}, {0, 0, 1440, 900}},
+      // Halving truncates toward zero.
+      {"odd room left over", {0, 0, 1443, 903}, {1, 1, 1441, 901}},
+      // No room in a direction: the work area's span in that direction.
+      {"1920 x 1080 at 125 %", {0, 0, 1536, 824}, {48, 0, 1488, 824}},
+      {"1366 x 768", {0, 0, 1366, 728}, {0, 0, 1366, 728}},
+      {"1280 x 720", {0, 0, 1280, 680}, {0, 0, 1280, 680}},
+      {"narrower but taller", {0, 0, 1280, 984}, {0, 42, 1280, 942}},
+      {"wider but shorter", {0, 0, 2560, 720}, {560, 0, 2000, 720}},
+      {"smaller than the window", {0, 0, 1024, 738}, {0, 0, 1024, 738}},
+      {"one pixel short", {0, 0, 1439, 899}, {0, 0, 1439, 899}},
+      {"three pixels short", {0, 0, 1437, 897}, {0, 0, 1437, 897}},
+      // Sized down, the window starts at the work area's edge, clear of the taskbar.
+      {"short, taskbar at the top", {0, 40, 1366, 768}, {0, 40, 1366, 768}},
+      {"narrow, taskbar on the left", {60, 0, 1366, 1080}, {60, 90, 1366, 990}},
+      // Both edges count for the room: 1440 from the screen's left edge, 1380 beside the taskbar.
+      {"room only with the taskbar's width", {60, 0, 1440, 900}, {60, 0, 1440, 900}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const RECT r = GameWindowStartRect(c.workArea);
-    EXPECT_EQ(r, (RECT{c.topLeft.x, c.topLeft.y, c.topLeft.x + 1440, c.topLeft.y + 900}));
+    EXPECT_EQ(GameWindowStartRect(c.workArea), c.window);
   }
 }
 

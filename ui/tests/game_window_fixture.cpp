@@ -129,12 +129,21 @@ int RecordingShell::CountOf(DWORD message) const {
 void GameWindowTest::SetUp() {
   CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &m_workArea, 0);
+  m_systemWorkArea = m_workArea;
 }
 
 void GameWindowTest::TearDown() {
   if (m_game && IsWindow(GameHwnd())) DestroyWindow(GameHwnd());
   PumpMessages();
   m_game.reset();
+  if (!(m_workArea == m_systemWorkArea)) UseWorkArea(m_systemWorkArea);
+}
+
+void GameWindowTest::UseWorkArea(const RECT& workArea) {
+  // Without SPIF_UPDATEINIFILE or SPIF_SENDCHANGE nothing is stored or broadcast: Wine keeps the
+  // work area per process, so tests running beside this one still see the real one.
+  ASSERT_TRUE(SystemParametersInfoW(SPI_SETWORKAREA, 0, const_cast<RECT*>(&workArea), 0));
+  m_workArea = workArea;
 }
 
 void GameWindowTest::CreateGameWindow(Skin skin) {

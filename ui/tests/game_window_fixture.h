@@ -102,6 +102,9 @@ class GameWindowTest : public testing::Test {
   // Creates the game window as the login window does, on the skins the program ships or on a
   // test skin.
   void CreateGameWindow(Skin skin = Skin::kShipped);
+  // A smaller work area for this test process, as Windows reports it to the window; put back at
+  // tear-down.
+  void UseWorkArea(const RECT& workArea);
   // Registers the test-double browser as the engine would once it is up.
   void RegisterBrowser();
   // Moves the browser's window somewhere the layout never puts it, to see whether a layout runs.
@@ -122,4 +125,7 @@ class GameWindowTest : public testing::Test {
   std::unique_ptr<TestableFormGame> m_game;
   HWND m_hBrowser = nullptr;
   RECT m_workArea{};
+
+ private:
+  RECT m_systemWorkArea{};
 };
