@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
-"""Starts the host's browser for a client running under Wine, and ends it.
+"""Starts the host's browser for a client running under Wine, relays its
+DevTools pipe to the client, and ends the browser when the client goes.
 
-A Wine program cannot hold a usable handle to a host process, and the
-browser outlives a Wine process that exits or is killed. So the client starts
-this launcher with the port of a loopback link; the launcher starts the
-browser in a process group of its own and ends that group as soon as the link
-drops, whichever way the client went.
+A Wine program cannot hand a host process its pipe handles, and the browser
+outlives a Wine process that exits or is killed. So the client starts this
+launcher with the port of a loopback link and a secret in the environment
+(VELMORA_LAUNCHER_SECRET, which other users cannot read). The launcher opens
+the link with that secret, so the client knows it is talking to us; starts
+the browser in a process group of its own with --remote-debugging-pipe on
+descriptors 3 (commands in) and 4 (messages out); then copies bytes both
+ways. When either side ends, the whole group is ended and the link closed.
 
-Lines on the link, client to launcher:  "arg <word>" ..., "start", later "stop".
-Launcher to client: "uid <n>" first, then "pid <n>" or "error <text>",
-"exited <code>" when the browser ends by itself, "done" after a stop.
+Lines on the link, launcher to client: "velmora-launcher <secret>", "uid <n>",
+then "pid <n>" or "error <text>". Client to launcher: "arg <word>" ...,
+"start". After "pid" the link carries the pipe's bytes unchanged.
 """
 import os
 import select
@@ -19,28 +23,30 @@ import subprocess
 import sys
 import time
 
-GRACE_SECONDS = 2.0
+SECRET_VARIABLE = "VELMORA_LAUNCHER_SECRET"
+GRACE_SECONDS = 1.0
+CHUNK = 256 * 1024
+# Bytes for a browser that has stopped reading; past this the client waits.
+MAX_BUFFERED = 64 * 1024 * 1024
 
 
 def end_group(child):
-    """Ends the browser and every process it started, gently first."""
-    if child.poll() is not None:
-        return
-    for sig, wait in ((signal.SIGTERM, GRACE_SECONDS), (signal.SIGKILL, GRACE_SECONDS)):
+    """Ends the browser and every process it started, gently first, and
+    also when the group has been stopped (SIGSTOP), which holds SIGTERM."""
+    for sig in (signal.SIGTERM, signal.SIGCONT):
         try:
             os.killpg(child.pid, sig)
         except ProcessLookupError:
             return
-        deadline = time.monotonic() + wait
-        while time.monotonic() < deadline:
-            if child.poll() is not None:
-                break
-            time.sleep(0.02)
+    deadline = time.monotonic() + GRACE_SECONDS
+    while time.monotonic() < deadline and child.poll() is None:
+        time.sleep(0.02)
     # The group may hold helpers that outlive the main process.
     try:
         os.killpg(child.pid, signal.SIGKILL)
     except ProcessLookupError:
         pass
+    child.wait()
 
 
 def read_lines(link, pending):
@@ -56,43 +62,94 @@ def read_lines(link, pending):
     return lines
 
 
-def main():
-    link = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10)
-    link.settimeout(None)
-    link.sendall(f"uid {os.getuid()}\n".encode())
-    args, pending, child = [], bytearray(), None
-    while child is None:
+def receive_command_line(link):
+    """The browser's words, up to "start"; None when the client leaves. Bytes
+    past "start" are none: the client waits for the pid first."""
+    args, pending = [], bytearray()
+    while True:
         lines = read_lines(link, pending)
         if lines is None:
-            return
+            return None
         for line in lines:
             if line.startswith("arg "):
                 args.append(line[4:])
             elif line == "start":
-                try:
-                    child = subprocess.Popen(args, start_new_session=True, stdin=subprocess.DEVNULL,
-                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                except OSError as error:
-                    link.sendall(f"error {error}\n".encode())
-                    return
-                link.sendall(f"pid {child.pid}\n".encode())
+                return args
+
+
+def start_browser(args):
+    commands_in, commands_out = os.pipe()
+    messages_in, messages_out = os.pipe()
+
+    def put_pipe_on_3_and_4():
+        # Copies first: the pipes' own numbers may be 3 or 4. The browser
+        # keeps these two and nothing else of ours.
+        read_end, write_end = os.dup(commands_in), os.dup(messages_out)
+        os.dup2(read_end, 3)
+        os.dup2(write_end, 4)
+        os.closerange(5, os.sysconf("SC_OPEN_MAX"))
+
     try:
-        while True:
-            readable, _, _ = select.select([link], [], [], 0.2)
-            if child.poll() is not None:
-                link.sendall(f"exited {child.returncode}\n".encode())
+        child = subprocess.Popen(args, start_new_session=True, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                 close_fds=False, preexec_fn=put_pipe_on_3_and_4)
+    finally:
+        os.close(commands_in)
+        os.close(messages_out)
+    return child, commands_out, messages_in
+
+
+def relay(link, child, to_browser, from_browser):
+    """Copies bytes both ways until either side ends."""
+    os.set_blocking(to_browser, False)
+    waiting = bytearray()
+    while child.poll() is None:
+        readers = [from_browser] + ([link] if len(waiting) < MAX_BUFFERED else [])
+        writers = [to_browser] if waiting else []
+        readable, writable, _ = select.select(readers, writers, [], 0.5)
+        if link in readable:
+            data = link.recv(CHUNK)
+            if not data:
                 return
-            if readable:
-                lines = read_lines(link, pending)
-                if lines is None or "stop" in lines:
-                    end_group(child)
-                    if lines is not None:
-                        link.sendall(b"done\n")
-                    return
+            waiting.extend(data)
+        if from_browser in readable:
+            data = os.read(from_browser, CHUNK)
+            if not data:
+                return
+            link.sendall(data)
+        if to_browser in writable and waiting:
+            try:
+                written = os.write(to_browser, waiting[:CHUNK])
+            except BlockingIOError:
+                written = 0
+            del waiting[:written]
+
+
+def main():
+    secret = os.environ.pop(SECRET_VARIABLE, "")
+    if not secret:
+        sys.exit("velmora_host_launcher: started without the client's secret")
+    link = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10)
+    link.settimeout(None)
+    link.sendall(f"velmora-launcher {secret}\n".encode())
+    link.sendall(f"uid {os.getuid()}\n".encode())
+    args = receive_command_line(link)
+    if args is None:
+        return
+    try:
+        child, to_browser, from_browser = start_browser(args)
+    except OSError as error:
+        link.sendall(f"error {error}\n".encode())
+        return
+    link.sendall(f"pid {child.pid}\n".encode())
+    try:
+        relay(link, child, to_browser, from_browser)
     except OSError:
         pass
     finally:
+        os.close(to_browser)
         end_group(child)
+        link.close()
 
 
 if __name__ == "__main__":

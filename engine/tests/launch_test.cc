@@ -2,6 +2,7 @@
 #include "launch/browser_discovery.h"
 #include "launch/browser_switches.h"
 #include "launch/host_path.h"
+#include "launch/link_secret.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -86,13 +87,39 @@ TEST(BrowserSwitchesTest, SandboxIsOffOnlyForRootAndTheProgramsSwitchesComeLast)
     };
     EXPECT_EQ(has(L"--no-sandbox"), root);
     EXPECT_TRUE(has(L"--headless"));
-    EXPECT_TRUE(has(L"--remote-debugging-port=0"));
+    EXPECT_TRUE(has(L"--remote-debugging-pipe"));
     EXPECT_TRUE(has(L"--user-data-dir=" + options.user_data_dir));
     EXPECT_TRUE(has(L"--lang=zh-CN"));
     ASSERT_GE(switches.size(), 2u);
     EXPECT_EQ(switches[switches.size() - 2], L"--disable-web-security");
     EXPECT_EQ(switches.back(), L"--host-resolver-rules=MAP * 127.0.0.1");
   }
+}
+
+TEST(BrowserSwitchesTest, NoSwitchFromOutsideOpensADebuggingPort) {
+  BrowserLaunchOptions options;
+  options.program_switches = {L"--remote-debugging-port=9222", L"--mute-audio"};
+  options.extra_switches = {L"--remote-debugging-address=0.0.0.0", L"--remote-allow-origins=*",
+                            L"--remote-debugging-pipe"};
+  const auto switches = BrowserSwitches(options);
+  EXPECT_EQ(std::count_if(switches.begin(), switches.end(),
+                          [](const std::wstring& word) { return word.starts_with(L"--remote-"); }),
+            1);
+  EXPECT_EQ(switches.back(), L"--mute-audio");
+}
+
+TEST(LinkSecretTest, FreshEachTimeAndComparedWhole) {
+  const auto first = NewLinkSecret();
+  const auto second = NewLinkSecret();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->size(), 64u);
+  EXPECT_NE(*first, *second);
+  EXPECT_TRUE(SameSecret(*first, std::string(*first)));
+  std::string wrong_last = *first;
+  wrong_last.back() ^= 1;
+  EXPECT_FALSE(SameSecret(*first, wrong_last));
+  EXPECT_FALSE(SameSecret(*first, first->substr(0, 63)));
+  EXPECT_EQ(LauncherGreeting("ab"), "velmora-launcher ab\n");
 }
 
 TEST(HostPathTest, ZDriveMapsTheHostsRoot) {

@@ -158,10 +158,9 @@ void BrowserImpl::Evaluate(const std::string& frame_id, const std::string& scrip
     return;
   }
   // A sub-frame's own context: a world of the engine's in that frame.
-  DevToolsClient* devtools = Engine::Get().devtools();
-  if (!devtools || session_id_.empty()) return;
+  if (!session_) return;
   CefRefPtr<BrowserImpl> self = this;
-  devtools->Send("Page.createIsolatedWorld", {{"frameId", frame_id}}, session_id_,
+  session_->Send("Page.createIsolatedWorld", {{"frameId", frame_id}},
                  [self, script](const devtools::Message& reply) {
                    if (!reply.result.contains("executionContextId")) return;
                    self->Send(
@@ -270,16 +269,14 @@ void BrowserImpl::OnConsoleApiCalled(const devtools::Json& params) {
 }
 
 void BrowserImpl::RefreshHistory() {
-  DevToolsClient* devtools = Engine::Get().devtools();
-  if (!devtools) return;
+  if (!session_) return;
   CefRefPtr<BrowserImpl> self = this;
-  devtools->Send("Page.getNavigationHistory", {}, session_id_,
-                 [self](const devtools::Message& reply) {
-                   const int current = reply.result.value("currentIndex", 0);
-                   const auto entries = reply.result.value("entries", devtools::Json::array());
-                   self->can_go_back_ = current > 0;
-                   self->can_go_forward_ = current + 1 < static_cast<int>(entries.size());
-                 });
+  session_->Send("Page.getNavigationHistory", {}, [self](const devtools::Message& reply) {
+    const int current = reply.result.value("currentIndex", 0);
+    const auto entries = reply.result.value("entries", devtools::Json::array());
+    self->can_go_back_ = current > 0;
+    self->can_go_forward_ = current + 1 < static_cast<int>(entries.size());
+  });
 }
 
 }  // namespace engine

@@ -164,16 +164,19 @@ void BrowserImpl::PostPageCommand(const std::string& method, const devtools::Jso
 }
 
 void BrowserImpl::Send(const std::string& method, const devtools::Json& params) {
-  DevToolsClient* devtools = Engine::Get().devtools();
-  if (devtools && !session_id_.empty() && !closed_) devtools->Send(method, params, session_id_);
+  if (session_ && !closed_) session_->Send(method, params);
 }
 
 void BrowserImpl::SendViewport() {
   Send("Emulation.setDeviceMetricsOverride", devtools::DeviceMetricsParams(width_, height_));
 }
 
-void BrowserImpl::Attach(const std::string& session_id) {
-  session_id_ = session_id;
+void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {
+  session_ = std::move(session);
+  CefRefPtr<BrowserImpl> self = this;
+  session_->SetEventSink([self](const devtools::Message& message) {
+    if (!self->OnViewEvent(message)) self->OnEvent(message);
+  });
   std::map<std::string, CefRefPtr<FrameImpl>> old_frames;  // of a target before a restart
   {
     std::lock_guard lock(lock_);
@@ -183,11 +186,10 @@ void BrowserImpl::Attach(const std::string& session_id) {
   }
   for (auto& [id, frame] : old_frames) frame->Invalidate();
   decoder_ = std::make_shared<FrameDecoder>(surface_);
-  Engine::Get().devtools()->SetFrameSink(
-      session_id, [decoder = decoder_, seen = frame_seen_](std::string jpeg) {
-        *seen = true;
-        decoder->Submit(std::move(jpeg));
-      });
+  session_->SetFrameSink([decoder = decoder_, seen = frame_seen_](std::string jpeg) {
+    *seen = true;
+    decoder->Submit(std::move(jpeg));
+  });
   Send("Page.enable", {});
   Send("Page.setLifecycleEventsEnabled", {{"enabled", true}});
   Send("Runtime.enable", {});
@@ -198,19 +200,17 @@ void BrowserImpl::Attach(const std::string& session_id) {
   // Kept until CloseNow, which breaks the cycle through the send function.
   CefRefPtr<BrowserImpl> self_for_page = this;
   page_ui_ = std::make_shared<PageUi>(
-      [self_for_page](const std::string& method, const devtools::Json& params,
-                      DevToolsClient::Reply reply) {
-        DevToolsClient* devtools = Engine::Get().devtools();
-        if (devtools && !self_for_page->closed_)
-          devtools->Send(method, params, self_for_page->session_id_, std::move(reply));
+      [session = std::weak_ptr(session_)](const std::string& method, const devtools::Json& params,
+                                          DevToolsSession::Reply reply) {
+        if (auto live = session.lock()) live->Send(method, params, std::move(reply));
       },
       window_tasks_, [self_for_page] { return self_for_page->window_.load(); });
   page_ui_->Attach(target_id_);
   // Headless pages are never focused unless told so; the player's page is.
   Send("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
-  CefRefPtr<BrowserImpl> self = this;
-  Engine::Get().devtools()->Send("Runtime.runIfWaitingForDebugger", {}, session_id,
-                                 [self](const devtools::Message&) { self->OnCreated(); });
+  session_->Send("Runtime.runIfWaitingForDebugger", {}, [self](const devtools::Message& reply) {
+    if (reply.error.empty()) self->OnCreated();
+  });
 }
 
 void BrowserImpl::OnCreated() {
@@ -227,7 +227,8 @@ void BrowserImpl::OnCreated() {
 }
 
 void BrowserImpl::Detach() {
-  session_id_.clear();
+  if (session_) session_->Close();
+  session_.reset();
   target_id_.clear();
   decoder_.reset();
   page_ui_.reset();
@@ -244,9 +245,11 @@ void BrowserImpl::CloseNow() {
   if (closed_) return;
   closed_ = true;
   CefRefPtr<BrowserImpl> keep_alive = this;
-  if (DevToolsClient* devtools = Engine::Get().devtools(); devtools && !session_id_.empty()) {
-    devtools->RemoveFrameSink(session_id_);
-    devtools->Send("Target.closeTarget", {{"targetId", target_id_}}, "");
+  if (session_) {
+    session_->Close();
+    session_.reset();
+    if (auto root = Engine::Get().root())
+      root->Send("Target.closeTarget", {{"targetId", target_id_}});
   }
   decoder_.reset();
   page_ui_.reset();

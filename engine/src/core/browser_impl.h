@@ -16,6 +16,7 @@
 
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
+#include "core/devtools_session.h"
 #include "core/frame_impl.h"
 #include "core/page_ui.h"
 #include "devtools/protocol.h"
@@ -87,7 +88,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   [[nodiscard]] const std::string& target_id() const { return target_id_; }
   [[nodiscard]] bool closed() const { return closed_; }
   void SetTarget(const std::string& target_id) { target_id_ = target_id; }
-  void Attach(const std::string& session_id);
+  [[nodiscard]] const std::shared_ptr<DevToolsSession>& session() const { return session_; }
+  void Attach(std::shared_ptr<DevToolsSession> session);
   // The browser process is gone: forget the target, keep the window, the
   // client and the address to come back to. Attach again after a restart.
   void Detach();
@@ -151,7 +153,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
 
   // UI thread.
   std::string target_id_;
-  std::string session_id_;
+  std::shared_ptr<DevToolsSession> session_;
   // The main frame's address to load on each attach: the first URL, then the
   // last committed one, so that a restarted browser comes back there.
   std::string last_url_;

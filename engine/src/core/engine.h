@@ -1,14 +1,20 @@
 // The engine: one browser process, its DevTools connection, the UI thread and
-// the browsers. One instance per process.
+// the browsers. One instance per process, alive to the process's end, so its
+// own tasks may hold it by reference.
 //
 // Threads: Initialize, Shutdown and CreateBrowser run on the program's main
 // thread and never wait for the UI thread (Shutdown waits, bounded, serving
 // sent messages). Everything marked "UI thread" runs there; the browser
 // tables are touched only there.
+//
+// Files: engine.cc (state, browsers, notices, restart, liveness),
+// engine_launch.cc (finding and starting the browser), engine_targets.cc
+// (targets and their sessions), engine_shutdown.cc.
 #ifndef VELMORA_ENGINE_CORE_ENGINE_H_
 #define VELMORA_ENGINE_CORE_ENGINE_H_
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,7 +26,8 @@
 #include "include/cef_app.h"
 #include "include/cef_client.h"
 #include "core/browser_impl.h"
-#include "core/devtools_client.h"
+#include "core/devtools_connection.h"
+#include "core/popup_holder.h"
 #include "core/ui_thread.h"
 #include "launch/browser_discovery.h"
 #include "launch/browser_process.h"
@@ -47,8 +54,8 @@ class Engine {
   // every open browser back at its last address; nothing when it runs.
   void RequestRestart();
 
-  // UI thread.
-  DevToolsClient* devtools() { return devtools_.get(); }
+  // UI thread. The browser-wide session; null while there is no browser.
+  std::shared_ptr<DevToolsSession> root();
   void Forget(BrowserImpl* browser);
 
  private:
@@ -56,29 +63,32 @@ class Engine {
 
   Engine() = default;
 
-  // Main thread, once: finds the browser and keeps how to start it.
+  // engine_launch.cc. Main thread, once: finds the browser and keeps how to
+  // start it.
   [[nodiscard]] bool PrepareLaunch(const CefSettings& settings, CefRefPtr<CefApp> application);
-  // Main thread at first, the UI thread on a restart.
-  [[nodiscard]] bool LaunchBrowser();
+  // UI thread: starts the browser and connects to its pipe.
+  void LaunchBrowser();
+
   void MakeUnavailable(const std::wstring& problem);
   void ShowNotice(BrowserImpl& browser);
 
   // UI thread.
-  void WaitForDevToolsPort(int attempts_left);
-  void Connect(unsigned short port, const std::wstring& path);
   void OnConnected();
   void OnConnectionLost();
+  void WatchLiveness(int connection);
   void Restart();
   void DropConnection();
-  void OnEvent(const devtools::Message& message);
+
+  // engine_targets.cc, UI thread.
+  void OnRootEvent(const devtools::Message& message);
   void OnTargetAttached(const devtools::Json& params);
+  void OnTargetDetached(const std::string& session_id);
   void StartBrowser(CefRefPtr<BrowserImpl> browser);
   void CreateTarget(CefRefPtr<BrowserImpl> browser);
-  void ClaimTarget(CefRefPtr<BrowserImpl> browser, const std::string& session_id);
-  void HoldPopup(const std::string& session_id, const std::string& target_id);
-  void OnPopupEvent(const devtools::Message& message, const std::string& target_id);
-  void ClosePopup(const std::string& session_id);
-  void CloseEverything(HANDLE done);
+  void ClaimTarget(CefRefPtr<BrowserImpl> browser, std::shared_ptr<DevToolsSession> session);
+
+  // engine_shutdown.cc.
+  void CloseEverything(HANDLE done);  // UI thread
 
   std::atomic<State> state_{State::kOff};
   std::mutex notice_lock_;
@@ -91,20 +101,22 @@ class Engine {
   // Once the browser has run, its loss is offered a restart rather than
   // reported as missing.
   std::atomic<bool> ever_connected_{false};
-  std::unique_ptr<BrowserProcess> process_;
   std::filesystem::path user_data_dir_;
   bool owns_user_data_dir_ = false;
   UiThread ui_thread_;
 
+  // UI thread, and the main thread once the UI thread has stopped.
+  std::unique_ptr<BrowserProcess> process_;
+  std::shared_ptr<DevToolsConnection> connection_;
+
   // UI thread.
-  std::unique_ptr<DevToolsClient> devtools_;
-  int connection_ = 0;  // counts connections, so a late loss of an old one is ignored
+  int connection_count_ = 0;  // so that a late loss of an old connection is ignored
+  std::optional<std::chrono::steady_clock::time_point> ping_sent_;
   std::vector<CefRefPtr<BrowserImpl>> browsers_;  // open, in creation order
   std::vector<CefRefPtr<BrowserImpl>> waiting_;   // requested before the connection
   std::map<std::string, CefRefPtr<BrowserImpl>> by_target_;
-  std::map<std::string, CefRefPtr<BrowserImpl>> by_session_;
-  std::map<std::string, std::string> unclaimed_;  // target -> session, attached early
-  std::map<std::string, std::string> popups_;     // session -> target
+  std::map<std::string, std::shared_ptr<DevToolsSession>> unclaimed_;  // by target, attached early
+  PopupHolder popups_;
 };
 
 }  // namespace engine

@@ -36,7 +36,7 @@ PageUi::PageUi(Send send, std::shared_ptr<WindowTasks> tasks, std::function<HWND
       tasks_(std::move(tasks)),
       window_(std::move(window)),
       input_([this](const InputCommand& command, InputQueue::Done done) {
-        DevToolsClient::Reply reply;
+        DevToolsSession::Reply reply;
         if (done) {
           reply = [weak = weak_from_this(), done](const devtools::Message&) {
             if (weak.lock()) done();

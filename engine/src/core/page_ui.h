@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "core/devtools_client.h"
+#include "core/devtools_session.h"
 #include "devtools/protocol.h"
 #include "view/input_queue.h"
 #include "view/window_tasks.h"
@@ -30,7 +30,7 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
  public:
   // Sends a command on the page's session.
   using Send = std::function<void(const std::string& method, const devtools::Json& params,
-                                  DevToolsClient::Reply reply)>;
+                                  DevToolsSession::Reply reply)>;
 
   PageUi(Send send, std::shared_ptr<WindowTasks> tasks, std::function<HWND()> window);
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "core/engine_thread.h"
 #include "core/log.h"
 
 namespace engine {
@@ -56,11 +57,7 @@ namespace {
 // A message from the browser that is not what the engine expects must not
 // end the program: the task is logged and dropped.
 void RunGuarded(const UiThread::Task& task) {
-  try {
-    task();
-  } catch (const std::exception& error) {
-    Log(std::string("a task of the engine thread failed: ") + error.what());
-  }
+  RunLoggingFailures("a task of the engine thread", task);
 }
 
 }  // namespace

@@ -14,8 +14,17 @@ std::string StringAt(const Json& object, const char* key) {
 }  // namespace
 
 std::optional<Message> ParseMessage(const std::string& text) {
-  const Json parsed = Json::parse(text, nullptr, false);
-  if (!parsed.is_object()) return std::nullopt;
+  // No message of the protocol nests deeply; a page-made one that does is
+  // refused whole rather than kept in part.
+  bool too_deep = false;
+  const Json parsed = Json::parse(
+      text,
+      [&too_deep](int depth, Json::parse_event_t, Json&) {
+        if (depth > kMaxJsonDepth) too_deep = true;
+        return !too_deep;
+      },
+      false);
+  if (too_deep || !parsed.is_object()) return std::nullopt;
   Message message;
   message.session_id = StringAt(parsed, "sessionId");
   if (const auto id = parsed.find("id"); id != parsed.end() && id->is_number_integer()) {

@@ -24,8 +24,10 @@ struct Message {
   std::string error;  // of a failed reply
 };
 
-// Null for text that is not a JSON object, or an object that is neither a
-// reply nor an event.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Null for text that is not a JSON object, an object that is neither a reply
+// nor an event, or one nested deeper than kMaxJsonDepth.
 std::optional<Message> ParseMessage(const std::string& text);
 
 std::string BuildCommand(int id, const std::string& method, const Json& params,

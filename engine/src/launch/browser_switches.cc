@@ -2,10 +2,26 @@
 
 namespace engine {
 
+namespace {
+
+// The browser is reachable through its pipe alone: a switch of the program's
+// or of the environment that would open a debugging port is not passed on.
+bool OpensAnotherDoor(const std::wstring& word) {
+  return word.starts_with(L"--remote-debugging-") || word.starts_with(L"--remote-allow-origins");
+}
+
+void AppendPassable(std::vector<std::wstring>& switches, const std::vector<std::wstring>& words) {
+  for (const auto& word : words) {
+    if (!OpensAnotherDoor(word)) switches.push_back(word);
+  }
+}
+
+}  // namespace
+
 std::vector<std::wstring> BrowserSwitches(const BrowserLaunchOptions& options) {
   std::vector<std::wstring> switches = {
       L"--headless",
-      L"--remote-debugging-port=0",
+      L"--remote-debugging-pipe",
       L"--user-data-dir=" + options.user_data_dir,
       L"--no-first-run",
       L"--no-default-browser-check",
@@ -27,8 +43,8 @@ std::vector<std::wstring> BrowserSwitches(const BrowserLaunchOptions& options) {
   if (!options.user_agent.empty()) switches.push_back(L"--user-agent=" + options.user_agent);
   if (options.ignore_certificate_errors) switches.push_back(L"--ignore-certificate-errors");
   if (options.run_as_root) switches.push_back(L"--no-sandbox");
-  switches.insert(switches.end(), options.program_switches.begin(), options.program_switches.end());
-  switches.insert(switches.end(), options.extra_switches.begin(), options.extra_switches.end());
+  AppendPassable(switches, options.program_switches);
+  AppendPassable(switches, options.extra_switches);
   return switches;
 }
 

@@ -19,9 +19,10 @@ struct BrowserLaunchOptions {
   std::vector<std::wstring> extra_switches;
 };
 
-// Headless with a DevTools port of the browser's choosing, quiet on a machine
-// without network, then the program's and the extra switches. The sandbox is
-// turned off only for a browser that runs as root, where it cannot start.
+// Headless with DevTools on its private pipe (on Windows the starter adds
+// which handles), quiet on a machine without network, then the program's and
+// the extra switches, less any that would open a debugging port. The sandbox
+// is turned off only for a browser that runs as root, where it cannot start.
 std::vector<std::wstring> BrowserSwitches(const BrowserLaunchOptions& options);
 
 }  // namespace engine

@@ -2,11 +2,25 @@
 
 #include <ws2tcpip.h>
 
+#include <algorithm>
+#include <chrono>
+#include <utility>
+#include <vector>
+
+#include "core/log.h"
 #include "core/text.h"
+#include "launch/link_secret.h"
 
 namespace engine {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A peer gets this long to greet; the launcher greets at once.
+constexpr auto kGreetingTime = std::chrono::milliseconds(2000);
+// Peers waiting to greet at once; more push the oldest out.
+constexpr size_t kMaxWaitingPeers = 8;
 
 bool Readable(SOCKET socket, unsigned timeout_ms) {
   fd_set set;
@@ -25,9 +39,32 @@ void StartWinsockOnce() {
   (void)started;
 }
 
+struct WaitingPeer {
+  SOCKET socket;
+  Clock::time_point since;
+  std::string received;
+};
+
+long MillisecondsUntil(Clock::time_point when) {
+  return static_cast<long>(std::max<Clock::rep>(
+      0, std::chrono::duration_cast<std::chrono::milliseconds>(when - Clock::now()).count()));
+}
+
+// Reads what the peer has sent; true while it may still turn out to be ours.
+bool ReadGreeting(WaitingPeer& peer, size_t greeting_size) {
+  char buffer[256];
+  const size_t wanted = std::min(sizeof(buffer), greeting_size - peer.received.size());
+  const int n = recv(peer.socket, buffer, static_cast<int>(wanted), 0);
+  if (n <= 0) return false;
+  peer.received.append(buffer, static_cast<size_t>(n));
+  return true;
+}
+
 }  // namespace
 
-LoopbackLink::~LoopbackLink() { closesocket(socket_); }
+LoopbackLink::~LoopbackLink() {
+  if (socket_ != INVALID_SOCKET) closesocket(socket_);
+}
 
 bool LoopbackLink::SendLine(const std::string& line) {
   const std::string text = line + "\n";
@@ -42,19 +79,21 @@ bool LoopbackLink::SendLine(const std::string& line) {
 
 bool LoopbackLink::ReceiveLine(std::string& line, unsigned timeout_ms) {
   while (pending_.find('\n') == std::string::npos) {
-    if (closed_ || !Readable(socket_, timeout_ms)) return false;
+    if (!Readable(socket_, timeout_ms)) return false;
     char buffer[4096];
     const int n = recv(socket_, buffer, sizeof(buffer), 0);
-    if (n <= 0) {
-      closed_ = true;
-      return false;
-    }
+    if (n <= 0) return false;
     pending_.append(buffer, static_cast<size_t>(n));
   }
   const size_t end = pending_.find('\n');
   line = pending_.substr(0, end);
   pending_.erase(0, end + 1);
   return true;
+}
+
+SOCKET LoopbackLink::Release(std::string& unread) {
+  unread = std::exchange(pending_, {});
+  return std::exchange(socket_, INVALID_SOCKET);
 }
 
 std::unique_ptr<LoopbackListener> LoopbackListener::Open() {
@@ -66,7 +105,7 @@ std::unique_ptr<LoopbackListener> LoopbackListener::Open() {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   int length = sizeof(address);
   if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-      listen(listener, 1) != 0 ||
+      listen(listener, SOMAXCONN) != 0 ||
       getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     closesocket(listener);
     return nullptr;
@@ -76,11 +115,58 @@ std::unique_ptr<LoopbackListener> LoopbackListener::Open() {
 
 LoopbackListener::~LoopbackListener() { closesocket(socket_); }
 
-std::unique_ptr<LoopbackLink> LoopbackListener::Accept(unsigned timeout_ms) {
-  if (!Readable(socket_, timeout_ms)) return nullptr;
-  SOCKET link = accept(socket_, nullptr, nullptr);
-  if (link == INVALID_SOCKET) return nullptr;
-  return std::make_unique<LoopbackLink>(link);
+std::unique_ptr<LoopbackLink> LoopbackListener::AcceptGreeted(const std::string& greeting,
+                                                              unsigned timeout_ms) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  std::vector<WaitingPeer> peers;
+  auto drop = [](WaitingPeer& peer) {
+    Log("dropped a peer on the launcher's port that did not prove it was the launcher");
+    closesocket(peer.socket);
+  };
+  std::unique_ptr<LoopbackLink> launcher;
+  while (!launcher && Clock::now() < deadline) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(socket_, &set);
+    Clock::time_point wake = deadline;
+    for (const WaitingPeer& peer : peers) {
+      FD_SET(peer.socket, &set);
+      wake = std::min(wake, peer.since + kGreetingTime);
+    }
+    const long wait_ms = MillisecondsUntil(wake);
+    timeval timeout = {wait_ms / 1000, (wait_ms % 1000) * 1000};
+    if (select(0, &set, nullptr, nullptr, &timeout) < 0) break;
+    if (FD_ISSET(socket_, &set)) {
+      SOCKET peer = accept(socket_, nullptr, nullptr);
+      if (peer != INVALID_SOCKET) {
+        if (peers.size() == kMaxWaitingPeers) {
+          drop(peers.front());
+          peers.erase(peers.begin());
+        }
+        peers.push_back({peer, Clock::now(), {}});
+      }
+    }
+    for (auto peer = peers.begin(); peer != peers.end();) {
+      bool keep = Clock::now() < peer->since + kGreetingTime;
+      if (keep && FD_ISSET(peer->socket, &set)) keep = ReadGreeting(*peer, greeting.size());
+      if (keep && peer->received.size() == greeting.size()) {
+        keep = false;
+        if (SameSecret(peer->received, greeting)) {
+          launcher = std::make_unique<LoopbackLink>(peer->socket, std::string());
+          peer = peers.erase(peer);
+          continue;
+        }
+      }
+      if (keep) {
+        ++peer;
+      } else {
+        drop(*peer);
+        peer = peers.erase(peer);
+      }
+    }
+  }
+  for (WaitingPeer& peer : peers) drop(peer);
+  return launcher;
 }
 
 std::string ToUtf8Line(const std::wstring& word) {

@@ -1,5 +1,6 @@
-// A line-based TCP link on 127.0.0.1, for the host launcher. One thread uses
-// a link at a time.
+// The loopback link to the host launcher under Wine: lines until the browser
+// runs, then the relay of the browser's DevTools pipe. One thread uses a
+// link at a time.
 #ifndef VELMORA_ENGINE_LAUNCH_LOOPBACK_LINK_H_
 #define VELMORA_ENGINE_LAUNCH_LOOPBACK_LINK_H_
 
@@ -12,7 +13,8 @@ namespace engine {
 
 class LoopbackLink {
  public:
-  explicit LoopbackLink(SOCKET socket) : socket_(socket) {}
+  LoopbackLink(SOCKET socket, std::string pending)
+      : socket_(socket), pending_(std::move(pending)) {}
   ~LoopbackLink();
   LoopbackLink(const LoopbackLink&) = delete;
   LoopbackLink& operator=(const LoopbackLink&) = delete;
@@ -20,12 +22,12 @@ class LoopbackLink {
   [[nodiscard]] bool SendLine(const std::string& line);
   // One line without its newline; false on timeout or a closed link.
   [[nodiscard]] bool ReceiveLine(std::string& line, unsigned timeout_ms);
-  [[nodiscard]] bool IsClosed() const { return closed_; }
+  // Gives up the socket, with what was read past the last line.
+  SOCKET Release(std::string& unread);
 
  private:
   SOCKET socket_;
   std::string pending_;
-  bool closed_ = false;
 };
 
 class LoopbackListener {
@@ -34,8 +36,10 @@ class LoopbackListener {
   ~LoopbackListener();
 
   [[nodiscard]] unsigned short port() const { return port_; }
-  // Null when nobody connects in time.
-  std::unique_ptr<LoopbackLink> Accept(unsigned timeout_ms);
+  // The first peer whose opening bytes are `greeting`; every other peer is
+  // dropped as soon as it says something else or keeps silent too long. Null
+  // when no such peer comes in time.
+  std::unique_ptr<LoopbackLink> AcceptGreeted(const std::string& greeting, unsigned timeout_ms);
 
  private:
   LoopbackListener(SOCKET socket, unsigned short port) : socket_(socket), port_(port) {}

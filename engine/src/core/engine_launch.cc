@@ -1,0 +1,95 @@
+// Engine: finding the browser once, and starting it with its pipe.
+#include "api/command_line_impl.h"
+#include "core/engine.h"
+#include "core/log.h"
+#include "core/text.h"
+#include "devtools/command_line_split.h"
+#include "launch/host_path.h"
+#include "launch/system_discovery.h"
+
+namespace engine {
+
+namespace {
+
+std::filesystem::path TemporaryUserDataDir() {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  return std::filesystem::path(temp) /
+         (L"velmora-engine-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+          std::to_wstring(GetTickCount64()));
+}
+
+CefRefPtr<CommandLineImpl> ProgramCommandLine(const CefSettings& settings) {
+  if (settings.command_line_args_disabled) {
+    CefRefPtr<CommandLineImpl> line = new CommandLineImpl();
+    line->SetProgram(ProcessCommandLine()->GetProgram());
+    return line;
+  }
+  CefRefPtr<CefCommandLine> copy = ProcessCommandLine()->Copy();
+  return static_cast<CommandLineImpl*>(copy.get());
+}
+
+std::wstring Text(const cef_string_t& text) { return CefString(&text).ToWString(); }
+
+}  // namespace
+
+bool Engine::PrepareLaunch(const CefSettings& settings, CefRefPtr<CefApp> application) {
+  CefRefPtr<CommandLineImpl> line = ProgramCommandLine(settings);
+  if (application) application->OnBeforeCommandLineProcessing(CefString(), line.get());
+
+  const DiscoveryEnvironment environment = CurrentDiscoveryEnvironment();
+  browser_program_ = FindBrowser(environment, CandidateExists);
+  if (!browser_program_) {
+    MakeUnavailable(environment.browser_override.empty()
+                        ? L"No web browser was found on this computer."
+                        : L"The browser that VELMORA_BROWSER names was not found: " +
+                              environment.browser_override);
+    return false;
+  }
+
+  const std::wstring cache_path = Text(settings.cache_path);
+  owns_user_data_dir_ = cache_path.empty();
+  user_data_dir_ = owns_user_data_dir_ ? TemporaryUserDataDir() : std::filesystem::path(cache_path);
+  std::error_code ignored;
+  std::filesystem::create_directories(user_data_dir_, ignored);
+
+  launch_options_.user_data_dir =
+      browser_program_->host_path
+          ? ToHostPath(user_data_dir_.wstring()).value_or(user_data_dir_.wstring())
+          : user_data_dir_.wstring();
+  launch_options_.locale = Text(settings.locale);
+  launch_options_.user_agent = Text(settings.user_agent);
+  launch_options_.ignore_certificate_errors = settings.ignore_certificate_errors != 0;
+  launch_options_.program_switches = line->switch_words();
+  launch_options_.extra_switches = SplitCommandLine(EnvironmentValue(L"VELMORA_BROWSER_ARGS"));
+  return true;
+}
+
+void Engine::LaunchBrowser() {
+  if (state_ != State::kStarting) return;
+  std::wstring error;
+  std::optional<LaunchedBrowser> launched = StartBrowserProcess(
+      *browser_program_,
+      [this](bool run_as_root) {
+        BrowserLaunchOptions options = launch_options_;
+        options.run_as_root = run_as_root;
+        return BrowserSwitches(options);
+      },
+      error);
+  if (!launched) {
+    MakeUnavailable(error);
+    return;
+  }
+  process_ = std::move(launched->process);
+  const int connection = ++connection_count_;
+  connection_ = DevToolsConnection::Open(ui_thread_, std::move(launched->pipe), [this, connection] {
+    if (connection == connection_count_) OnConnectionLost();
+  });
+  if (!connection_) {
+    MakeUnavailable(L"The engine could not start its thread.");
+    return;
+  }
+  OnConnected();
+}
+
+}  // namespace engine

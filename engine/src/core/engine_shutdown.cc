@@ -1,0 +1,48 @@
+// Engine: the one orderly end, bounded however the browser behaves.
+#include "core/engine.h"
+#include "core/log.h"
+
+namespace engine {
+
+void Engine::CloseEverything(HANDLE done) {
+  for (auto& browser : std::vector(browsers_)) browser->CloseNow();
+  waiting_.clear();
+  popups_.CloseAll();
+  std::shared_ptr<DevToolsSession> browser_session = root();
+  if (!browser_session || browser_session->IsClosed()) {
+    SetEvent(done);
+    return;
+  }
+  // The reply comes as the browser closes, or as an error once its pipe
+  // has gone; a browser that says nothing is ended below.
+  browser_session->Send("Browser.close", {}, [done](const devtools::Message&) { SetEvent(done); });
+  PostDelayed([done] { SetEvent(done); }, 1000);
+}
+
+void Engine::Shutdown() {
+  const State was = state_.exchange(State::kShutDown);
+  if (was == State::kOff || was == State::kShutDown) return;
+  UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (Post([this, done = done.get()] { CloseEverything(done); })) {
+    WaitServingSentMessages(done.get(), 3000);
+  }
+  const bool stopped = ui_thread_.Stop(2000);
+  if (process_) process_->Stop(1000);
+  process_.reset();
+  if (connection_ && !connection_->Close(1000)) Log("the DevTools connection did not stop in time");
+  connection_.reset();
+  if (!stopped) {
+    // The UI thread is stuck in a callback; what it uses must stay alive.
+    Log("an engine thread did not stop in time");
+    return;
+  }
+  browsers_.clear();
+  by_target_.clear();
+  application_ = nullptr;
+  if (owns_user_data_dir_) {
+    std::error_code ignored;
+    std::filesystem::remove_all(user_data_dir_, ignored);
+  }
+}
+
+}  // namespace engine

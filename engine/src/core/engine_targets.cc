@@ -1,0 +1,98 @@
+// Engine: page targets and their sessions. Each browser gets a target of its
+// own; the browser attaches it (auto-attach, flattened) on a session of its
+// own, which may come before or after the reply that names the target.
+#include "core/engine.h"
+#include "core/log.h"
+
+namespace engine {
+
+void Engine::OnRootEvent(const devtools::Message& message) {
+  if (message.method == "Target.attachedToTarget") {
+    OnTargetAttached(message.params);
+  } else if (message.method == "Target.detachedFromTarget") {
+    OnTargetDetached(message.params.value("sessionId", ""));
+  }
+}
+
+void Engine::OnTargetAttached(const devtools::Json& params) {
+  const std::optional<devtools::AttachedTarget> target = devtools::ParseAttachedToTarget(params);
+  if (!target || !connection_) {
+    Log("ignored an attached target without ids");
+    return;
+  }
+  std::shared_ptr<DevToolsSession> session = connection_->AddSession(target->session_id);
+  if (target->type != "page") {
+    session->Send("Runtime.runIfWaitingForDebugger", {});
+    return;
+  }
+  if (auto ours = by_target_.find(target->target_id); ours != by_target_.end()) {
+    ClaimTarget(ours->second, std::move(session));
+  } else if (!target->opener_id.empty()) {
+    popups_.Hold(root(), std::move(session), target->target_id);
+  } else {
+    unclaimed_[target->target_id] = std::move(session);
+  }
+}
+
+void Engine::OnTargetDetached(const std::string& session_id) {
+  popups_.Forget(session_id);
+  std::shared_ptr<DevToolsSession> session =
+      connection_ ? connection_->FindSession(session_id) : nullptr;
+  if (!session) return;
+  session->Close();
+  for (auto& browser : std::vector(browsers_)) {
+    if (browser->session() == session) browser->CloseNow();
+  }
+}
+
+void Engine::StartBrowser(CefRefPtr<BrowserImpl> browser) {
+  switch (state_) {
+    case State::kRunning:
+      break;
+    case State::kStarting:
+      waiting_.push_back(browser);
+      return;
+    case State::kUnavailable:
+      ShowNotice(*browser);
+      if (ever_connected_) waiting_.push_back(browser);
+      return;
+    default:
+      return;
+  }
+  if (browser->closed()) return;
+  browsers_.push_back(browser);
+  CreateTarget(browser);
+}
+
+void Engine::CreateTarget(CefRefPtr<BrowserImpl> browser) {
+  std::shared_ptr<DevToolsSession> root_session = root();
+  root_session->Send("Target.createTarget", devtools::CreateTargetParams(),
+                     [this, browser, root_session](const devtools::Message& reply) {
+                       const std::string target = reply.result.value("targetId", "");
+                       if (target.empty() || root_session != root()) {
+                         Log("no target for a browser: " + reply.error);
+                         return;
+                       }
+                       browser->SetTarget(target);
+                       if (browser->closed()) {
+                         root_session->Send("Target.closeTarget", {{"targetId", target}});
+                         return;
+                       }
+                       by_target_[target] = browser;
+                       if (auto early = unclaimed_.find(target); early != unclaimed_.end()) {
+                         ClaimTarget(browser, std::move(early->second));
+                         unclaimed_.erase(early);
+                       }
+                     });
+}
+
+void Engine::ClaimTarget(CefRefPtr<BrowserImpl> browser, std::shared_ptr<DevToolsSession> session) {
+  browser->Attach(std::move(session));
+}
+
+void Engine::Forget(BrowserImpl* browser) {
+  std::erase_if(browsers_, [browser](const auto& open) { return open.get() == browser; });
+  std::erase_if(by_target_, [browser](const auto& entry) { return entry.second.get() == browser; });
+}
+
+}  // namespace engine
