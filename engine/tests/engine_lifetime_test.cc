@@ -11,75 +11,13 @@
 #include "include/cef_app.h"
 #include "include/cef_browser.h"
 #include "support/engine_test.h"
+#include "support/host_processes.h"
 #include "view/browser_window.h"
 
 namespace {
 
-// `needle` ends in a process id: "test-12" must not match "test-123", the
-// profile of another test running at the same time.
-bool NamesWhole(const std::string& text, const std::string& needle) {
-  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) {
-    const size_t after = at + needle.size();
-    if (after == text.size() || !std::isdigit(static_cast<unsigned char>(text[after]))) return true;
-  }
-  return false;
-}
-
-// A /proc file of a process that may end while it is read; what could be
-// read. (A stream throws when the process goes in the middle.)
-std::string ReadWhileThere(const std::wstring& path) {
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  std::string text;
-  char buffer[4096];
-  DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
-    text.append(buffer, read);
-  CloseHandle(file);
-  return text;
-}
-
-// Host processes whose command line names `needle`, read from the host's
-// /proc through Wine's Z: drive; nothing when there is no /proc to read.
-std::optional<std::vector<std::wstring>> HostProcessesMentioning(const std::string& needle) {
-  WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW(L"Z:\\proc\\*", &entry);
-  if (find == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::vector<std::wstring> pids;
-  do {
-    if (entry.cFileName[0] < L'0' || entry.cFileName[0] > L'9') continue;
-    const std::string command_line =
-        ReadWhileThere(std::wstring(L"Z:\\proc\\") + entry.cFileName + L"\\cmdline");
-    if (NamesWhole(command_line, needle)) pids.push_back(entry.cFileName);
-  } while (FindNextFileW(find, &entry));
-  FindClose(find);
-  return pids;
-}
-
-size_t CountOf(const std::optional<std::vector<std::wstring>>& pids) {
-  return pids ? pids->size() : 0;
-}
-
-// Kills the host processes `pids` at once, as a crash would end them; the
-// host's kill runs through Wine's Z: drive.
-bool KillHostProcesses(const std::vector<std::wstring>& pids) {
-  std::wstring line = L"Z:\\bin\\kill -KILL";
-  for (const auto& pid : pids) line += L" " + pid;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info = {};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                      nullptr, &startup, &info)) {
-    return false;
-  }
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
-  return true;
-}
-
 TEST_F(EngineTest, ShutdownWithBrowsersOpenReturnsAndLeavesNoBrowserProcess) {
-  const std::string marker = "velmora-engine-test-" + std::to_string(GetCurrentProcessId());
+  const std::string marker = BrowserMarker();
   if (!HostProcessesMentioning(marker)) GTEST_SKIP() << "no host /proc to look at";
   ASSERT_TRUE(StartEngine());
   ASSERT_TRUE(CreateBrowser(server_->Url("/plain"), {0, 0, 300, 200}));
@@ -130,7 +68,7 @@ size_t MainFrameBrowses(RecordingClient& client, const std::string& path) {
 }
 
 TEST_F(EngineTest, ABrowserKilledUnderTheClientIsOfferedARestartThatBringsThePageBack) {
-  const std::string marker = "velmora-engine-test-" + std::to_string(GetCurrentProcessId());
+  const std::string marker = BrowserMarker();
   if (!HostProcessesMentioning(marker)) GTEST_SKIP() << "no host /proc to look at";
   ASSERT_TRUE(StartEngine());
   ASSERT_TRUE(CreateBrowser(server_->Url("/plain"), {0, 0, 400, 300}));
@@ -142,7 +80,7 @@ TEST_F(EngineTest, ABrowserKilledUnderTheClientIsOfferedARestartThatBringsThePag
 
   const auto browser_processes = HostProcessesMentioning(marker);
   ASSERT_GT(CountOf(browser_processes), 0u);
-  ASSERT_TRUE(KillHostProcesses(*browser_processes));
+  ASSERT_TRUE(SignalHostProcesses(*browser_processes, L"-KILL"));
   ASSERT_TRUE(PumpUntil([&] { return engine::TakeViewStats(child)->offers_restart; }));
   int dark = 0;
   for (int y = 10; y < 60; ++y) {

@@ -35,6 +35,11 @@ std::map<std::string, TestResponse> EngineTest::Pages() {
       {"/plain",
        {200, Page("plain", "<div style='position:absolute;inset:0;background:#00ff00'></div>")}},
       {"/second", {200, Page("second", "second")}},
+      // A message far past what the engine takes, then a sign of life.
+      {"/huge-console",
+       {200, Page("huge",
+                  "<script>console.log('x'.repeat(40e6)); "
+                  "setTimeout(() => document.title = 'after', 100)</script>")}},
       {"/blocked", {200, Page("blocked", "blocked")}},
       {"/frames", {200, Page("frames", "<iframe name='inner' src='/redirect1'></iframe>")}},
       {"/redirect1", {302, "", "/redirect2"}},

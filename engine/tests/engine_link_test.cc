@@ -1,0 +1,124 @@
+// The engine's link to the real browser: reachable by nobody else, and
+// robust against a browser that stops, dies or sends too much.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/browser_impl.h"
+#include "core/engine.h"
+#include "launch/host_path.h"
+#include "support/engine_test.h"
+#include "support/host_processes.h"
+#include "view/browser_window.h"
+
+namespace {
+
+std::wstring TestsFolder() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder = path;
+  return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+// What support/host_listeners.py finds for this test's browser.
+std::string HostListeners() {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring out =
+      std::wstring(temp) + L"velmora-listeners-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  DeleteFileW(out.c_str());
+  const auto host_out = engine::ToHostPath(out);
+  if (!host_out) return {};
+  const std::string marker = BrowserMarker();
+  RunHostProgram(L"\"" + TestsFolder() + L"host_listeners.py\" \"" + *host_out + L"\" " +
+                 std::wstring(marker.begin(), marker.end()));
+  for (int attempt = 0; attempt < 50 && GetFileAttributesW(out.c_str()) == INVALID_FILE_ATTRIBUTES;
+       ++attempt)
+    Sleep(100);
+  std::ifstream file{std::filesystem::path(out)};
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST_F(EngineTest, WhileThePageShowsNoPortOfTheBrowserOrTheLauncherIsOpen) {
+  if (!HostProcessesMentioning(BrowserMarker())) GTEST_SKIP() << "no host /proc to look at";
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/plain"), {0, 0, 300, 200}));
+  ASSERT_TRUE(PumpUntil([&] { return WaitForPaint(5, 5); }));
+
+  const std::string found = HostListeners();
+  ASSERT_NE(found.find("browsers "), std::string::npos) << "the helper ran";
+  EXPECT_EQ(found.find("browsers 0\n"), std::string::npos);
+  EXPECT_EQ(found.find("tcp "), std::string::npos) << found;
+  EXPECT_EQ(found.find("launcher-port-open"), std::string::npos) << found;
+  // The browser's single-instance socket is a file in a folder of the
+  // player's own, which no other user can enter.
+  std::istringstream lines(found);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("unix ")) {
+      EXPECT_NE(line.find(" 700 "), std::string::npos) << line;
+    }
+  }
+  EXPECT_FALSE(
+      std::filesystem::exists(std::filesystem::path(user_data_dir_) / "DevToolsActivePort"));
+}
+
+TEST_F(EngineTest, AStoppedBrowserIsOfferedARestartAndQuittingStaysQuick) {
+  const std::string marker = BrowserMarker();
+  if (!HostProcessesMentioning(marker)) GTEST_SKIP() << "no host /proc to look at";
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/plain"), {0, 0, 400, 300}));
+  ASSERT_TRUE(PumpUntil([&] { return WaitForPaint(5, 5); }));
+  HWND child = BrowserWindow();
+
+  ASSERT_TRUE(SignalHostProcesses(*HostProcessesMentioning(marker), L"-STOP"));
+  EXPECT_TRUE(PumpUntil([&] { return engine::TakeViewStats(child)->offers_restart; }, 15000));
+
+  const auto start = std::chrono::steady_clock::now();
+  StopEngine();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(elapsed, std::chrono::seconds(3)) << "a stopped browser holds the quit up";
+  EXPECT_TRUE(PumpUntil([&] { return CountOf(HostProcessesMentioning(marker)) == 0; }, 5000))
+      << "no browser process is left";
+}
+
+TEST_F(EngineTest, ACommandWaitingForTheBrowserFailsWhenTheBrowserIsKilled) {
+  const std::string marker = BrowserMarker();
+  if (!HostProcessesMentioning(marker)) GTEST_SKIP() << "no host /proc to look at";
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/plain"), {0, 0, 400, 300}));
+  ASSERT_TRUE(PumpUntil([&] { return WaitForPaint(5, 5); }));
+  auto* browser = static_cast<engine::BrowserImpl*>(client_->browser().get());
+  std::atomic<bool> answered{false};
+  std::string error;
+  engine::Engine::Get().Post([&, browser] {
+    browser->session()->Send("Runtime.evaluate",
+                             {{"expression", "new Promise(() => {})"}, {"awaitPromise", true}},
+                             [&](const engine::devtools::Message& reply) {
+                               error = reply.error;
+                               answered = true;
+                             });
+  });
+  Pump(300);
+  EXPECT_FALSE(answered);
+
+  ASSERT_TRUE(SignalHostProcesses(*HostProcessesMentioning(marker), L"-KILL"));
+  ASSERT_TRUE(PumpUntil([&] { return answered.load(); }));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(EngineTest, AMessageLargerThanTheEngineTakesIsDroppedAndThePageGoesOn) {
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/huge-console"), {0, 0, 400, 300}));
+  EXPECT_TRUE(PumpUntil([&] { return client_->Has("title", "after"); }, 30000));
+  client_->browser()->GetMainFrame()->LoadURL(server_->Url("/input"));
+  ASSERT_TRUE(PumpUntil([&] { return client_->Has("title", "input"); }));
+  Pump(300);
+  Click(10, 10);
+  EXPECT_TRUE(PumpUntil([&] { return client_->Has("title", "clicked"); }));
+}
+
+}  // namespace
