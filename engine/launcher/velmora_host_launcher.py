@@ -4,12 +4,15 @@ DevTools pipe to the client, and ends the browser when the client goes.
 
 A Wine program cannot hand a host process its pipe handles, and the browser
 outlives a Wine process that exits or is killed. So the client starts this
-launcher with the port of a loopback link and a secret in the environment
-(VELMORA_LAUNCHER_SECRET, which other users cannot read). The launcher opens
+launcher with the port of a loopback link, its own host process id (0 when
+unknown), and a secret in the environment (VELMORA_LAUNCHER_SECRET, which
+other users cannot read). The launcher opens
 the link with that secret, so the client knows it is talking to us; starts
 the browser in a process group of its own with --remote-debugging-pipe on
 descriptors 3 (commands in) and 4 (messages out); then copies bytes both
-ways. When either side ends, the whole group is ended and the link closed.
+ways. When either side ends, or the client's process is gone (Wine's server
+may keep the client's end of the link open after it), the whole group is
+ended and the link closed.
 
 Lines on the link, launcher to client: "velmora-launcher <secret>", "uid <n>",
 then "pid <n>" or "error <text>". Client to launcher: "arg <word>" ...,
@@ -25,6 +28,7 @@ import time
 
 SECRET_VARIABLE = "VELMORA_LAUNCHER_SECRET"
 GRACE_SECONDS = 1.0
+POLL_SECONDS = 0.5
 CHUNK = 256 * 1024
 # Bytes for a browser that has stopped reading; past this the client waits.
 MAX_BUFFERED = 64 * 1024 * 1024
@@ -49,7 +53,31 @@ def end_group(child):
     child.wait()
 
 
-def read_lines(link, pending):
+class ClientGone(Exception):
+    pass
+
+
+def client_alive(pid):
+    """True while the client's host process runs (a zombie has ended)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (OSError, IndexError):
+        return False
+
+
+def select_or_leave(client_pid, readers, writers=()):
+    """select() that gives up once the client's process has gone."""
+    while True:
+        readable, writable, _ = select.select(readers, writers, [], POLL_SECONDS)
+        if readable or writable:
+            return readable, writable
+        if client_pid and not client_alive(client_pid):
+            raise ClientGone()
+
+
+def read_lines(client_pid, link, pending):
+    select_or_leave(client_pid, [link])
     data = link.recv(65536)
     if not data:
         return None
@@ -62,12 +90,12 @@ def read_lines(link, pending):
     return lines
 
 
-def receive_command_line(link):
+def receive_command_line(client_pid, link):
     """The browser's words, up to "start"; None when the client leaves. Bytes
     past "start" are none: the client waits for the pid first."""
     args, pending = [], bytearray()
     while True:
-        lines = read_lines(link, pending)
+        lines = read_lines(client_pid, link, pending)
         if lines is None:
             return None
         for line in lines:
@@ -99,14 +127,14 @@ def start_browser(args):
     return child, commands_out, messages_in
 
 
-def relay(link, child, to_browser, from_browser):
+def relay(client_pid, link, child, to_browser, from_browser):
     """Copies bytes both ways until either side ends."""
     os.set_blocking(to_browser, False)
     waiting = bytearray()
     while child.poll() is None:
         readers = [from_browser] + ([link] if len(waiting) < MAX_BUFFERED else [])
         writers = [to_browser] if waiting else []
-        readable, writable, _ = select.select(readers, writers, [], 0.5)
+        readable, writable = select_or_leave(client_pid, readers, writers)
         if link in readable:
             data = link.recv(CHUNK)
             if not data:
@@ -129,11 +157,15 @@ def main():
     secret = os.environ.pop(SECRET_VARIABLE, "")
     if not secret:
         sys.exit("velmora_host_launcher: started without the client's secret")
-    link = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10)
+    port, client_pid = int(sys.argv[1]), int(sys.argv[2])
+    link = socket.create_connection(("127.0.0.1", port), timeout=10)
     link.settimeout(None)
     link.sendall(f"velmora-launcher {secret}\n".encode())
     link.sendall(f"uid {os.getuid()}\n".encode())
-    args = receive_command_line(link)
+    try:
+        args = receive_command_line(client_pid, link)
+    except ClientGone:
+        return
     if args is None:
         return
     try:
@@ -143,8 +175,8 @@ def main():
         return
     link.sendall(f"pid {child.pid}\n".encode())
     try:
-        relay(link, child, to_browser, from_browser)
-    except OSError:
+        relay(client_pid, link, child, to_browser, from_browser)
+    except (OSError, ClientGone):
         pass
     finally:
         os.close(to_browser)

@@ -6,6 +6,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <cwctype>
 
 #include "core/log.h"
@@ -69,8 +70,21 @@ std::wstring EnvironmentWith(const wchar_t* name, const std::wstring& value) {
   return block;
 }
 
+// This Wine process's own id on the host: Wine opens Z:\proc\self in the
+// calling process itself.
+std::wstring HostProcessId() {
+  HANDLE file = CreateFileW(L"Z:\\proc\\self\\stat", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return L"0";
+  char text[32] = {};
+  DWORD read = 0;
+  ReadFile(file, text, sizeof(text) - 1, &read, nullptr);
+  CloseHandle(file);
+  return std::to_wstring(std::strtoul(text, nullptr, 10));
+}
+
 bool StartLauncher(const std::wstring& launcher, unsigned short port, const std::string& secret) {
-  std::wstring line = JoinCommandLine({launcher, std::to_wstring(port)});
+  std::wstring line = JoinCommandLine({launcher, std::to_wstring(port), HostProcessId()});
   std::wstring environment = EnvironmentWith(kLinkSecretVariable, Wide(secret));
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
