@@ -4,7 +4,8 @@
 Prints start to login window visible, start to login page painted, login
 click to game window shown, marker navigation to game window shown, the game
 view's frame rate against the page's own, the click round trip, the client's
-working set at the login screen and in game, and the executable's size.
+working set at the login screen and in game, and the sizes of the executable
+and of the installer.
 Run it through bench/run-bench.sh (display, Wine prefix, recorder).
 """
 
@@ -32,6 +33,7 @@ GOALS = {
     "working set at the login screen": ("MB", 30, "<="),
     "working set in game": ("MB", 30, "<="),
     "Velmora.exe size": ("MB", 2, "<="),
+    "Velmora-Setup.exe size": ("MB", None, None),
 }
 CLICKS = 20
 FRAME_MS = 5000
@@ -141,6 +143,7 @@ def measure() -> dict:
         watcher.terminate()
         watcher.wait(timeout=30)
     figures["Velmora.exe size"] = os.path.getsize(BUILD / "bin" / "Velmora.exe") / 2**20
+    figures["Velmora-Setup.exe size"] = os.path.getsize(BUILD / "Velmora-Setup.exe") / 2**20
     return figures, notes
 
 

@@ -5,8 +5,9 @@ export VELMORA_BUILD_DIR=${VELMORA_BUILD_DIR:-$velmora_root/build}
 export WINEPREFIX=$VELMORA_BUILD_DIR/wineprefix
 export WINEARCH=win32
 export WINEDEBUG=${WINEDEBUG:--all}
-# Without these overrides the first boot of a prefix asks to install Mono and Gecko.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# Without these overrides the first boot of a prefix asks to install Mono and Gecko, and the
+# installer's shortcuts would land in the host's own menus.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml,winemenubuilder.exe=}
 
 if [ ! -f "$WINEPREFIX/.velmora-ready" ]; then
   mkdir -p "$VELMORA_BUILD_DIR"

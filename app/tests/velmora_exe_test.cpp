@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/browser_process.h"
 #include "app/single_instance.h"
@@ -120,6 +121,33 @@ TEST(VelmoraExeTest, WithoutItsSkinsTheClientExitsWithAnErrorInsteadOfRunningWin
   }
   DeleteFileW(copy.c_str());
   RemoveDirectoryW(folder.c_str());
+}
+
+// The strings Explorer shows in the file's properties, read the way it reads them.
+std::wstring VersionString(const std::vector<BYTE>& info, const wchar_t* name) {
+  void* value = nullptr;
+  UINT length = 0;
+  const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+  if (!VerQueryValueW(info.data(), query.c_str(), &value, &length) || length == 0) return {};
+  return std::wstring(static_cast<const wchar_t*>(value), length - 1);
+}
+
+TEST(VelmoraExeTest, ItsVersionResourceCarriesTheProjectVersionProductAndDescription) {
+  const DWORD size = GetFileVersionInfoSizeW(kVelmoraExe.c_str(), nullptr);
+  ASSERT_GT(size, 0u) << "no version resource";
+  std::vector<BYTE> info(size);
+  ASSERT_TRUE(GetFileVersionInfoW(kVelmoraExe.c_str(), 0, size, info.data()));
+
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+  const std::wstring fixedVersion = std::to_wstring(HIWORD(fixed->dwFileVersionMS)) + L"." +
+                                    std::to_wstring(LOWORD(fixed->dwFileVersionMS)) + L"." +
+                                    std::to_wstring(HIWORD(fixed->dwFileVersionLS));
+  EXPECT_EQ(fixedVersion, VELMORA_VERSION);
+  EXPECT_EQ(VersionString(info, L"FileVersion"), VELMORA_VERSION);
+  EXPECT_EQ(VersionString(info, L"ProductName"), L"Velmora");
+  EXPECT_EQ(VersionString(info, L"FileDescription"), L"Velmora game client");
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ def wine_environment(**extra) -> dict:
     env.setdefault("WINEPREFIX", str(BUILD / "wineprefix"))
     env.setdefault("WINEARCH", "win32")
     env.setdefault("WINEDEBUG", "-all")
-    env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+    env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml,winemenubuilder.exe=")
     env.update(extra)
     return env
 
@@ -221,9 +221,11 @@ def chromium_processes() -> list:
 # ------------------------------------------------------------- the client run
 
 class ClientRun:
-    """Velmora.exe against a fresh demo portal, for one scenario."""
+    """Velmora.exe against a fresh demo portal, for one scenario: the build's own, or the one in
+    program_folder (which needs the engine's host launcher beside it under Wine)."""
 
-    def __init__(self):
+    def __init__(self, program_folder: Path = BUILD / "bin"):
+        self.program_folder = program_folder
         self.portal = PortalServer(0)
         self._portal_thread = threading.Thread(target=self.portal.serve_forever, daemon=True)
         self._work = tempfile.TemporaryDirectory(prefix="velmora-e2e-")
@@ -241,7 +243,7 @@ class ClientRun:
                                VELMORA_URL_RECORD=str(self.url_record))
         self.started_at = time.time()
         with open(self.log, "wb") as log:
-            self.process = subprocess.Popen(["wine", "Velmora.exe"], cwd=BUILD / "bin", env=env,
+            self.process = subprocess.Popen(["wine", "Velmora.exe"], cwd=self.program_folder, env=env,
                                             stdout=log, stderr=subprocess.STDOUT)
         return self
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Draws every image of the program from the SVG sources in skin/src and res/src: the skin images
-# (skin/*.png) and the application icon (res/velmora.ico). The outputs are committed, so a build
+# (skin/*.png), the application icon (res/velmora.ico) and the installer's header image
+# (packaging/installer_header.bmp). The outputs are committed, so a build
 # never runs this; run it again after changing a source, and commit what it writes.
 #
 # librsvg draws and ImageMagick packs: ImageMagick 6's own SVG reader paints gradients black, so
@@ -84,4 +85,10 @@ for size in 16 24 32 48 64 128 256; do
 done
 convert "${icon_frames[@]}" "$repo/res/velmora.ico"
 
-echo "make_art: wrote skin/*.png and res/velmora.ico"
+# The installer's header: the moon and its stars from the login art, at the 150 x 57 its pages
+# show. NSIS takes only uncompressed bitmaps without alpha, hence 24-bit BMP3.
+render "$skin_src/login_bg.svg" "$work/login_bg.png"
+convert "$work/login_bg.png" -crop 300x114+755+55 +repage -resize 150x57 -strip \
+  -type TrueColor "BMP3:$repo/packaging/installer_header.bmp"
+
+echo "make_art: wrote skin/*.png, res/velmora.ico and packaging/installer_header.bmp"
