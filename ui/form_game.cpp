@@ -6,6 +6,7 @@
 #include "ui/form_full_screen.h"
 #include "ui/game_geometry.h"
 #include "ui/game_window_style.h"
+#include "ui/skin_files.h"
 
 using namespace DuiLib;
 
@@ -20,7 +21,7 @@ DUI_BEGIN_MESSAGE_MAP(CDuiFormGame, CNotifyPump)
 DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)
 DUI_END_MESSAGE_MAP()
 
-CDuiFormGame::CDuiFormGame() : CXMLWnd(L"FormGame.xml"), m_handler(new SimpleHandler) {}
+CDuiFormGame::CDuiFormGame() : CXMLWnd(kGameSkin), m_handler(new SimpleHandler) {}
 
 CDuiFormGame::~CDuiFormGame() = default;
 

@@ -10,6 +10,7 @@
 #include "ui/form_game.h"
 #include "ui/form_login_browser.h"
 #include "ui/login_page_url.h"
+#include "ui/skin_files.h"
 
 static_assert(WM_ENTER_GAME == kEnterGameMessage,
               "the client handler and the login window must agree on the enter-game message");
@@ -18,7 +19,7 @@ DUI_BEGIN_MESSAGE_MAP(CDuiFormLogin, DuiLib::CNotifyPump)
 DUI_ON_MSGTYPE(DuiLib::DUI_MSGTYPE_CLICK, OnClick)
 DUI_END_MESSAGE_MAP()
 
-CDuiFormLogin::CDuiFormLogin() : CXMLWnd(L"FormLogin.xml") {}
+CDuiFormLogin::CDuiFormLogin() : CXMLWnd(kLoginSkin) {}
 
 // The native windows are gone by now: the login browser and the game windows are owned by the
 // login window and were destroyed with it.
