@@ -101,6 +101,15 @@ HWND CDuiFormGame::BrowserWindow() const {
   return host ? host->GetWindowHandle() : nullptr;
 }
 
+void CDuiFormGame::SetBrowserHidden(bool hidden) {
+  if (hidden == m_bBrowserHidden) return;
+  const CefRefPtr<CefBrowser> browser = m_handler->GetFirstBrowser();
+  const CefRefPtr<CefBrowserHost> host = browser ? browser->GetHost() : nullptr;
+  if (!host) return;
+  m_bBrowserHidden = hidden;
+  host->WasHidden(hidden);
+}
+
 SIZE CDuiFormGame::PrimaryScreenSize() noexcept {
   return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
@@ -117,6 +126,7 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       if (CanLayOut()) UpdateBrowserLayout();
       break;
     case WM_SIZE:
+      if (wParam == SIZE_MINIMIZED || !m_bBossKeyHidden) SetBrowserHidden(wParam == SIZE_MINIMIZED);
       if (CanLayOut() && !m_bFullScreen) UpdateBrowserLayout();
       // The size may not be final yet (maximise, restore): lay out again once the system is done.
       PostDeferredLayout();
@@ -142,6 +152,7 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       break;
     default:
       if (uMsg == TrayIcon::TaskbarCreatedMessage()) OnTaskbarCreated();
+      if (uMsg == ShowClientMessage()) OnSecondStart();
       break;
   }
   return result;
