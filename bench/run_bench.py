@@ -150,6 +150,9 @@ def measure() -> dict:
                          f"{statistics.median(tool):.1f} ms (included)")
             figures["working set in game"] = working_set_mb(game["pid"])
 
+            # The watcher's queries of the client's windows would count as the client's work.
+            watcher.terminate()
+            watcher.wait(timeout=30)
             # `wine Velmora.exe` is the client's own host process.
             figures["client CPU in game, shown"] = cpu_percent(run.process.pid, CPU_S)
             run.click_skin_control(game, "FormGame.xml", "bosskeybtn")
