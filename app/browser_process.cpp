@@ -4,17 +4,26 @@
 
 #include "UIlib.h"
 #include "app/app_data_path.h"
+#include "app/profile_check.h"
+#include "app/skin_check.h"
 #include "browser/main_window.h"
 #include "res/resource.h"
 #include "ui/engine_shutdown.h"
 #include "ui/form_login.h"
+#include "ui/skin_files.h"
 
 namespace {
 
-void StartEngine(const CefMainArgs& mainArgs, CefRefPtr<SimpleApp> app) {
+// Before any window of the program exists: the box stands alone.
+void TellPlayer(const std::wstring& message) {
+  MessageBoxW(nullptr, message.c_str(), L"Velmora", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+void StartEngine(const CefMainArgs& mainArgs, CefRefPtr<SimpleApp> app,
+                 const std::wstring& profileFolder) {
   CefSettings settings;
   settings.multi_threaded_message_loop = 1;
-  CefString(&settings.cache_path) = GetAppDataPath();
+  CefString(&settings.cache_path) = profileFolder;
   CefString(&settings.locale) = "zh-CN";
   // Not checked: without the engine the login window still shows, and its browser never comes up.
   (void)CefInitialize(mainArgs, settings, app.get(), nullptr);
@@ -23,9 +32,18 @@ void StartEngine(const CefMainArgs& mainArgs, CefRefPtr<SimpleApp> app) {
 }  // namespace
 
 int RunBrowserProcess(HINSTANCE hInstance, const CefMainArgs& mainArgs, CefRefPtr<SimpleApp> app) {
-  StartEngine(mainArgs, app);
   DuiLib::CPaintManagerUI::SetInstance(hInstance);
   DuiLib::CPaintManagerUI::SetResourcePath(DuiLib::CPaintManagerUI::GetInstancePath() + L"skin");
+  if (const auto broken = FindBrokenSkin(kAllSkins)) {
+    TellPlayer(BrokenSkinMessage(*broken));
+    return kExitBrokenSkin;
+  }
+  const std::wstring profileFolder = GetAppDataPath();
+  if (const DWORD error = ProbeProfileFolder(profileFolder); error != ERROR_SUCCESS) {
+    TellPlayer(ProfileFolderMessage(profileFolder, error));
+    return kExitProfileUnusable;
+  }
+  StartEngine(mainArgs, app, profileFolder);
 
   auto login = std::make_unique<CDuiFormLogin>();
   const HWND hLogin = login->Create(nullptr, L"Velmora", WS_VISIBLE | WS_OVERLAPPEDWINDOW,

@@ -4,10 +4,14 @@
 
 #include "app/simple_app.h"
 
-// Exit code of a run whose login window could not be created.
+// Exit codes of a run that could not begin: the login window could not be created, a skin file
+// is broken, the profile folder cannot be written. The last two are told to the player first.
 inline constexpr int kExitNoLoginWindow = 1;
+inline constexpr int kExitBrokenSkin = 2;
+inline constexpr int kExitProfileUnusable = 3;
 
-// The browser process's run: starts the engine, shows the login window modally until it closes and
-// shuts the engine down once. Returns the process's exit code. Main thread; COM is initialised.
+// The browser process's run: checks the skins and the profile folder, starts the engine, shows the
+// login window modally until it closes and shuts the engine down once. Returns the process's exit
+// code. Main thread; COM is initialised.
 [[nodiscard]] int RunBrowserProcess(HINSTANCE hInstance, const CefMainArgs& mainArgs,
                                     CefRefPtr<SimpleApp> app);

@@ -1,6 +1,9 @@
 #include "app/single_instance.h"
 
 #include <string_view>
+#include <vector>
+
+#include "ui/app_messages.h"
 
 namespace {
 
@@ -18,20 +21,25 @@ bool HasText(HWND hWnd, int(WINAPI* read)(HWND, LPWSTR, int), std::wstring_view 
 
 struct ClientWindowSearch {
   DWORD processId;
-  HWND found;
+  std::vector<HWND> found;  // in z-order
 };
 
-BOOL CALLBACK MatchClientWindow(HWND hWnd, LPARAM lParam) {
+BOOL CALLBACK CollectClientWindows(HWND hWnd, LPARAM lParam) {
   auto* search = reinterpret_cast<ClientWindowSearch*>(lParam);
   DWORD processId = 0;
   GetWindowThreadProcessId(hWnd, &processId);
-  if (processId == search->processId && IsWindowVisible(hWnd) &&
-      HasText(hWnd, GetClassNameW, kClientWindowClass) &&
+  if (processId == search->processId && HasText(hWnd, GetClassNameW, kClientWindowClass) &&
       HasText(hWnd, GetWindowTextW, kClientWindowCaption)) {
-    search->found = hWnd;
-    return FALSE;
+    search->found.push_back(hWnd);
   }
   return TRUE;
+}
+
+// Every top-level window of the client process `processId`, shown or hidden.
+std::vector<HWND> ClientWindows(DWORD processId) {
+  ClientWindowSearch search{processId, {}};
+  EnumWindows(CollectClientWindows, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 }  // namespace
@@ -57,16 +65,23 @@ SingleInstance::~SingleInstance() {
 }
 
 HWND FindVisibleClientWindow(DWORD processId) {
-  ClientWindowSearch search{processId, nullptr};
-  EnumWindows(MatchClientWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  for (HWND hWnd : ClientWindows(processId)) {
+    if (IsWindowVisible(hWnd)) return hWnd;
+  }
+  return nullptr;
 }
 
 bool BringClientToFront(DWORD processId) {
-  const HWND hWnd = FindVisibleClientWindow(processId);
-  if (hWnd == nullptr) return false;
-  if (IsIconic(hWnd)) ShowWindow(hWnd, SW_RESTORE);
-  // The new process was started by the player and so may give the foreground away.
-  SetForegroundWindow(hWnd);
+  // The new process was started by the player and so may give the foreground away, also to the
+  // running client once it shows its window itself.
+  if (const HWND hWnd = FindVisibleClientWindow(processId)) {
+    if (IsIconic(hWnd)) ShowWindow(hWnd, SW_RESTORE);
+    SetForegroundWindow(hWnd);
+    return true;
+  }
+  const std::vector<HWND> hidden = ClientWindows(processId);
+  if (hidden.empty()) return false;
+  AllowSetForegroundWindow(processId);
+  for (HWND hWnd : hidden) PostMessageW(hWnd, ShowClientMessage(), 0, 0);
   return true;
 }

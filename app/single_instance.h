@@ -31,5 +31,7 @@ class SingleInstance {
 // visible (for instance while the game is hidden by the boss key).
 [[nodiscard]] HWND FindVisibleClientWindow(DWORD processId);
 
-// Brings that window to the front, restoring it if it is minimised. Returns whether there was one.
+// Brings that window to the front, restoring it if it is minimised. When none is visible, asks the
+// client's hidden windows to come back (ShowClientMessage), which the game window hidden by the
+// boss key does. Returns whether there was a window to bring or to ask.
 bool BringClientToFront(DWORD processId);

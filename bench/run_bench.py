@@ -4,8 +4,9 @@
 Prints start to login window visible, start to login page painted, login
 click to game window shown, marker navigation to game window shown, the game
 view's frame rate against the page's own, the click round trip, the client's
-working set at the login screen and in game, and the sizes of the executable
-and of the installer.
+working set at the login screen and in game, its processor use in game while
+shown and while hidden by the boss key, and the sizes of the executable and
+of the installer.
 Run it through bench/run-bench.sh (display, Wine prefix, recorder).
 """
 
@@ -20,7 +21,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
 
 import e2e_session as e2e  # noqa: E402
-from e2e_session import BUILD, ROOT, ClientRun, layout  # noqa: E402
+from e2e_session import BUILD, ROOT, ClientRun, layout, probe  # noqa: E402
 
 GOALS = {
     "start to login window visible": ("s", 0.3, "<="),
@@ -32,11 +33,14 @@ GOALS = {
     "click round trip, median": ("ms", 20, "<="),
     "working set at the login screen": ("MB", 30, "<="),
     "working set in game": ("MB", 30, "<="),
+    "client CPU in game, shown": ("% of a core", None, None),
+    "client CPU in game, hidden by the boss key": ("% of a core", 2, "<="),
     "Velmora.exe size": ("MB", 2, "<="),
     "Velmora-Setup.exe size": ("MB", None, None),
 }
 CLICKS = 20
 FRAME_MS = 5000
+CPU_S = 5
 
 
 def probe_json(*args):
@@ -54,6 +58,16 @@ def first(records, matches):
 def working_set_mb(pid: int) -> float:
     record = first(probe_json("--memory", str(pid)), lambda r: r["kind"] == "memory")
     return record["working_set"] / 2**20 if record else float("nan")
+
+
+def cpu_percent(pid: int, seconds: float) -> float:
+    """The process's user and system time over `seconds`, as a share of one core."""
+    def used() -> int:
+        fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])  # utime, stime
+    before = used()
+    time.sleep(seconds)
+    return 100 * (used() - before) / os.sysconf("SC_CLK_TCK") / seconds
 
 
 def click_round_trips(run, browser) -> tuple:
@@ -137,6 +151,17 @@ def measure() -> dict:
                          f"over {len(trips)} clicks; xdotool itself takes "
                          f"{statistics.median(tool):.1f} ms (included)")
             figures["working set in game"] = working_set_mb(game["pid"])
+
+            # The watcher's queries of the client's windows would count as the client's work.
+            watcher.terminate()
+            watcher.wait(timeout=30)
+            # `wine Velmora.exe` is the client's own host process.
+            figures["client CPU in game, shown"] = cpu_percent(run.process.pid, CPU_S)
+            run.click_skin_control(game, "FormGame.xml", "bosskeybtn")
+            e2e.wait_until(lambda: probe().window("Velmora") is None, "the game to hide")
+            time.sleep(1)  # what was on its way when it hid
+            figures["client CPU in game, hidden by the boss key"] = cpu_percent(
+                run.process.pid, CPU_S)
             notes.append(f"a small Win32 program's working set under this Wine: "
                          f"{working_set_mb(0):.1f} MB (the probe's own)")
     finally:

@@ -17,6 +17,14 @@ inline constexpr UINT WM_TRAY_NOTIFY = WM_USER + 1005;  // 2029
 // Posted by the full-screen bar to the game window: leave full-screen mode. No parameters.
 inline constexpr UINT WM_EXIT_FULLSCREEN = WM_USER + 1006;  // 2030
 
+// Posted by a second start of the client to the running client's hidden windows: the game window
+// hidden by the boss key comes back (its tray icon goes); the others ignore it. Registered, as it
+// crosses processes. No parameters.
+inline UINT ShowClientMessage() {
+  static const UINT message = RegisterWindowMessageW(L"Velmora.Client.Show");
+  return message;
+}
+
 // The full-screen bar's timer that slides it back out of sight.
 inline constexpr UINT_PTR TIMER_ID_BAR_HIDE = 1;
 inline constexpr UINT TIMER_BAR_HIDE_INTERVAL_MS = 3000;

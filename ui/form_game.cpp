@@ -6,6 +6,7 @@
 #include "ui/form_full_screen.h"
 #include "ui/game_geometry.h"
 #include "ui/game_window_style.h"
+#include "ui/skin_files.h"
 
 using namespace DuiLib;
 
@@ -20,7 +21,7 @@ DUI_BEGIN_MESSAGE_MAP(CDuiFormGame, CNotifyPump)
 DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)
 DUI_END_MESSAGE_MAP()
 
-CDuiFormGame::CDuiFormGame() : CXMLWnd(L"FormGame.xml"), m_handler(new SimpleHandler) {}
+CDuiFormGame::CDuiFormGame() : CXMLWnd(kGameSkin), m_handler(new SimpleHandler) {}
 
 CDuiFormGame::~CDuiFormGame() = default;
 
@@ -101,6 +102,15 @@ HWND CDuiFormGame::BrowserWindow() const {
   return host ? host->GetWindowHandle() : nullptr;
 }
 
+void CDuiFormGame::SetBrowserHidden(bool hidden) {
+  if (hidden == m_bBrowserHidden) return;
+  const CefRefPtr<CefBrowser> browser = m_handler->GetFirstBrowser();
+  const CefRefPtr<CefBrowserHost> host = browser ? browser->GetHost() : nullptr;
+  if (!host) return;
+  m_bBrowserHidden = hidden;
+  host->WasHidden(hidden);
+}
+
 SIZE CDuiFormGame::PrimaryScreenSize() noexcept {
   return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
@@ -117,6 +127,7 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       if (CanLayOut()) UpdateBrowserLayout();
       break;
     case WM_SIZE:
+      if (wParam == SIZE_MINIMIZED || !m_bBossKeyHidden) SetBrowserHidden(wParam == SIZE_MINIMIZED);
       if (CanLayOut() && !m_bFullScreen) UpdateBrowserLayout();
       // The size may not be final yet (maximise, restore): lay out again once the system is done.
       PostDeferredLayout();
@@ -142,6 +153,7 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       break;
     default:
       if (uMsg == TrayIcon::TaskbarCreatedMessage()) OnTaskbarCreated();
+      if (uMsg == ShowClientMessage()) OnSecondStart();
       break;
   }
   return result;

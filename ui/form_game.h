@@ -72,6 +72,9 @@ class CDuiFormGame : public CXMLWnd {
   void UpdateBrowserLayout();
   void PlaceCaptionBar(const RECT& client);
   [[nodiscard]] HWND BrowserWindow() const;
+  // Tells the browser whether the player can see the game, so that it asks for no frames while
+  // the window is minimised or hidden by the boss key.
+  void SetBrowserHidden(bool hidden);
   [[nodiscard]] static SIZE PrimaryScreenSize() noexcept;
   [[nodiscard]] bool CanLayOut() const noexcept;
   void PostDeferredLayout();
@@ -91,11 +94,14 @@ class CDuiFormGame : public CXMLWnd {
   void RestoreFromTray();
   void ToggleBossKey();
   void OnTaskbarCreated();
+  // Another start of the client while this one runs: a hidden game comes back as from its icon.
+  void OnSecondStart();
   void OnHotkey(WPARAM id);
 
   std::wstring m_strUrl;
   TrayIcon m_trayIcon;
   bool m_bBossKeyHidden = false;
+  bool m_bBrowserHidden = false;  // as last told to the browser
   bool m_bFullScreen = false;
   // The placement to go back to on leaving full screen: position, size and whether maximised.
   WINDOWPLACEMENT m_wpBeforeFullScreen{};

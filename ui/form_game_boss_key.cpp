@@ -27,6 +27,7 @@ void CDuiFormGame::HideToTray() {
     return;
   }
   ShowWindow(false, true);
+  SetBrowserHidden(true);
 }
 
 bool CDuiFormGame::RemoveTrayIcon() { return m_trayIcon.Remove(); }
@@ -41,6 +42,7 @@ void CDuiFormGame::RestoreFromTray() {
   // Before showing, so that the activation that follows lays the browser out.
   m_bBossKeyHidden = false;
   ShowWindow(true, true);
+  SetBrowserHidden(IsIconic(GetHWND()) != FALSE);
   // A second restore (the double click after the click) finds the icon gone; that is harmless.
   (void)RemoveTrayIcon();
 }
@@ -60,6 +62,13 @@ void CDuiFormGame::OnTaskbarCreated() {
   // Explorer restarted and lost its icons. A hidden game needs its icon back, or the way back.
   if (!m_bBossKeyHidden) return;
   if (!m_trayIcon.Add(GetHWND(), ApplicationIcon())) RestoreFromTray();
+}
+
+void CDuiFormGame::OnSecondStart() {
+  if (!m_bBossKeyHidden) return;
+  RestoreFromTray();
+  // The second start allowed this process the foreground.
+  SetForegroundWindow(GetHWND());
 }
 
 void CDuiFormGame::OnHotkey(WPARAM id) {

@@ -10,6 +10,7 @@
 #include "ui/form_game.h"
 #include "ui/form_login_browser.h"
 #include "ui/login_page_url.h"
+#include "ui/skin_files.h"
 
 static_assert(WM_ENTER_GAME == kEnterGameMessage,
               "the client handler and the login window must agree on the enter-game message");
@@ -18,7 +19,7 @@ DUI_BEGIN_MESSAGE_MAP(CDuiFormLogin, DuiLib::CNotifyPump)
 DUI_ON_MSGTYPE(DuiLib::DUI_MSGTYPE_CLICK, OnClick)
 DUI_END_MESSAGE_MAP()
 
-CDuiFormLogin::CDuiFormLogin() : CXMLWnd(L"FormLogin.xml") {}
+CDuiFormLogin::CDuiFormLogin() : CXMLWnd(kLoginSkin) {}
 
 // The native windows are gone by now: the login browser and the game windows are owned by the
 // login window and were destroyed with it.
@@ -68,6 +69,7 @@ void CDuiFormLogin::FollowMove() {
 void CDuiFormLogin::ShowLogin() {
   ShowWindow(true, true);
   if (m_pLoginBrowser) m_pLoginBrowser->ShowWindow(true, true);
+  SetLoginBrowserHidden(false);
   // Posted by the game window as it closes, and again by any close that follows, so this must be
   // harmless when no game window is in use.
   if (m_pGameWnd) m_droppedGameWnds.push_back(std::move(m_pGameWnd));
@@ -80,6 +82,7 @@ void CDuiFormLogin::EnterGame(const wchar_t* url) {
   // The sender's string lives only until this handler returns.
   const std::wstring gameUrl = url != nullptr ? url : L"";
   ReloadLoginPage();
+  SetLoginBrowserHidden(true);
   FreeClosedGameWindows();
   if (!m_pGameWnd) OpenGameWindow(gameUrl);
 }
@@ -91,6 +94,13 @@ void CDuiFormLogin::ReloadLoginPage() {
   if (!loginBrowser) return;
   if (CefRefPtr<CefFrame> mainFrame = loginBrowser->GetMainFrame())
     mainFrame->LoadURL(LOGIN_PAGE_URL);
+}
+
+void CDuiFormLogin::SetLoginBrowserHidden(bool hidden) {
+  // WasHidden only posts to the engine: harmless inside WM_ENTER_GAME.
+  CefRefPtr<CefBrowser> loginBrowser = g_simpleHandler->GetFirstBrowser();
+  if (CefRefPtr<CefBrowserHost> host = loginBrowser ? loginBrowser->GetHost() : nullptr)
+    host->WasHidden(hidden);
 }
 
 void CDuiFormLogin::OpenGameWindow(const std::wstring& url) {

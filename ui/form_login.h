@@ -51,6 +51,8 @@ class CDuiFormLogin : public CXMLWnd {
   void ShowLogin();
   void EnterGame(const wchar_t* url);
   void ReloadLoginPage();
+  // While the game is played the login page is out of sight: it need send no frames.
+  void SetLoginBrowserHidden(bool hidden);
   void OpenGameWindow(const std::wstring& url);
   void FreeClosedGameWindows();
   void EndRun();

@@ -4,12 +4,13 @@
 #include "include/cef_browser.h"
 #include "ui/login_geometry.h"
 #include "ui/login_page_url.h"
+#include "ui/skin_files.h"
 
 DUI_BEGIN_MESSAGE_MAP(CDuiFormLoginBrowser, DuiLib::CNotifyPump)
 DUI_ON_MSGTYPE(DuiLib::DUI_MSGTYPE_CLICK, OnClick)
 DUI_END_MESSAGE_MAP()
 
-CDuiFormLoginBrowser::CDuiFormLoginBrowser() : CXMLWnd(L"FormLoginBrowser.xml") {}
+CDuiFormLoginBrowser::CDuiFormLoginBrowser() : CXMLWnd(kLoginBrowserSkin) {}
 
 void CDuiFormLoginBrowser::FollowLoginWindow(int left, int top) {
   const POINT corner = LoginBrowserPosition(left, top);

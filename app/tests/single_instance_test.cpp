@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "ui/app_messages.h"
+
 namespace {
 
 TEST(SingleInstanceTest, TheFirstHolderWinsUntilItEndsAndLeavesItsProcessId) {
@@ -46,7 +48,6 @@ TEST(SingleInstanceTest, FindsOnlyAVisibleClientWindowOfTheRunningClient) {
     LookalikeWindow loginBrowser(L"XMLWnd", L"LoginBrowser", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     LookalikeWindow otherProgram(L"OtherClass", L"Velmora", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     EXPECT_EQ(FindVisibleClientWindow(kThisProcess), nullptr);
-    EXPECT_FALSE(BringClientToFront(kThisProcess));
   }
   LookalikeWindow client(L"XMLWnd", L"Velmora", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   EXPECT_EQ(FindVisibleClientWindow(kThisProcess), client.Handle());
@@ -64,6 +65,28 @@ TEST(SingleInstanceTest, BringsAMinimisedClientBackToTheFront) {
   EXPECT_TRUE(BringClientToFront(kThisProcess));
   EXPECT_FALSE(IsIconic(client.Handle()));
   EXPECT_EQ(GetForegroundWindow(), client.Handle());
+}
+
+// Stands in for the game window hidden by the boss key: counts the requests to come back.
+LRESULT CALLBACK CountShowRequests(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == ShowClientMessage()) {
+    SetWindowLongPtrW(hWnd, GWLP_USERDATA, GetWindowLongPtrW(hWnd, GWLP_USERDATA) + 1);
+    return 0;
+  }
+  return DefWindowProcW(hWnd, message, wParam, lParam);
+}
+
+TEST(SingleInstanceTest, WithNoVisibleWindowTheHiddenClientWindowsAreAskedToComeBack) {
+  LookalikeWindow hiddenGame(L"XMLWnd", L"Velmora", WS_OVERLAPPEDWINDOW);
+  SetWindowLongPtrW(hiddenGame.Handle(), GWLP_WNDPROC,
+                    reinterpret_cast<LONG_PTR>(&CountShowRequests));
+  LookalikeWindow otherProgram(L"OtherClass", L"Velmora", WS_OVERLAPPEDWINDOW);
+
+  EXPECT_TRUE(BringClientToFront(kThisProcess));
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  EXPECT_EQ(GetWindowLongPtrW(hiddenGame.Handle(), GWLP_USERDATA), 1);
+  EXPECT_FALSE(BringClientToFront(kThisProcess + 4)) << "another process has no client window";
 }
 
 }  // namespace

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/browser_process.h"
 #include "app/single_instance.h"
+#include "ui/skin_files.h"
 
 namespace {
 
@@ -21,17 +26,20 @@ std::wstring WindowsPath(std::wstring hostPath) {
 
 const std::wstring kVelmoraExe = WindowsPath(VELMORA_EXE_PATH);
 
-// A started Velmora.exe; ends it if a test leaves it running.
+// A started Velmora.exe; ends it if a test leaves it running. With `engineLog`, the engine writes
+// its log there: the file appears once the engine has started.
 class ClientProcess {
  public:
-  explicit ClientProcess(const std::wstring& exe) {
+  explicit ClientProcess(const std::wstring& exe, const std::wstring& engineLog = {}) {
     SetEnvironmentVariableW(L"VELMORA_BROWSER", L"C:\\no-such-browser\\chrome.exe");
+    if (!engineLog.empty()) SetEnvironmentVariableW(L"VELMORA_ENGINE_LOG", engineLog.c_str());
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     std::wstring commandLine = L"\"" + exe + L"\"";
     m_started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                nullptr, &startup, &m_info) != FALSE;
     SetEnvironmentVariableW(L"VELMORA_BROWSER", nullptr);
+    SetEnvironmentVariableW(L"VELMORA_ENGINE_LOG", nullptr);
   }
   ~ClientProcess() {
     if (!m_started) return;
@@ -106,21 +114,69 @@ TEST(VelmoraExeTest, ClosingTheLoginWindowWithoutTheCloseButtonEndsTheRunWithZer
   EXPECT_EQ(client.WaitForExit(), std::optional<DWORD>(0));
 }
 
-TEST(VelmoraExeTest, WithoutItsSkinsTheClientExitsWithAnErrorInsteadOfRunningWindowless) {
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  const std::wstring folder =
-      std::wstring(temp) + L"velmora-no-skin-" + std::to_wstring(GetCurrentProcessId());
-  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-  const std::wstring copy = folder + L"\\Velmora.exe";
-  ASSERT_TRUE(CopyFileW(kVelmoraExe.c_str(), copy.c_str(), FALSE));
-  {
-    ClientProcess client(copy);
-    ASSERT_TRUE(client.Started());
-    EXPECT_EQ(client.WaitForExit(), std::optional<DWORD>(kExitNoLoginWindow));
+// A copy of Velmora.exe in a folder of its own, with a copy of the shipped skins to break.
+class ClientCopy {
+ public:
+  ClientCopy() {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    m_folder = std::wstring(temp) + L"velmora-copy-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(m_folder.c_str(), nullptr);
+    CreateDirectoryW(SkinFolder().c_str(), nullptr);
+    CopyFileW(kVelmoraExe.c_str(), Exe().c_str(), FALSE);
+    const std::wstring shipped =
+        kVelmoraExe.substr(0, kVelmoraExe.find_last_of(L'\\')) + L"\\skin\\";
+    for (const wchar_t* skin : kAllSkins) {
+      CopyFileW((shipped + skin).c_str(), (SkinFolder() + L"\\" + skin).c_str(), FALSE);
+    }
   }
-  DeleteFileW(copy.c_str());
-  RemoveDirectoryW(folder.c_str());
+  ~ClientCopy() {
+    for (const wchar_t* file : kAllSkins) {
+      DeleteFileW((SkinFolder() + L"\\" + file).c_str());
+    }
+    RemoveDirectoryW(SkinFolder().c_str());
+    DeleteFileW(Exe().c_str());
+    DeleteFileW(EngineLog().c_str());
+    RemoveDirectoryW(m_folder.c_str());
+  }
+  ClientCopy(const ClientCopy&) = delete;
+  ClientCopy& operator=(const ClientCopy&) = delete;
+
+  [[nodiscard]] std::wstring Exe() const { return m_folder + L"\\Velmora.exe"; }
+  [[nodiscard]] std::wstring SkinFolder() const { return m_folder + L"\\skin"; }
+  [[nodiscard]] std::wstring EngineLog() const { return m_folder + L"\\engine.log"; }
+  [[nodiscard]] std::string ReadSkin(const wchar_t* name) const {
+    std::ifstream in(std::filesystem::path(SkinFolder() + L"\\" + name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  void WriteSkin(const wchar_t* name, const std::string& bytes) const {
+    std::ofstream(std::filesystem::path(SkinFolder() + L"\\" + name),
+                  std::ios::binary | std::ios::trunc)
+        << bytes;
+  }
+
+ private:
+  std::wstring m_folder;
+};
+
+struct MessageBoxFound {
+  DWORD processId;
+  HWND box;
+};
+
+// A standalone message box of the process: a dialog of the system's class with no owner.
+BOOL CALLBACK MatchMessageBox(HWND hWnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<MessageBoxFound*>(lParam);
+  DWORD processId = 0;
+  GetWindowThreadProcessId(hWnd, &processId);
+  wchar_t className[16] = {};
+  GetClassNameW(hWnd, className, 16);
+  if (processId != search->processId || !IsWindowVisible(hWnd) ||
+      std::wstring(className) != L"#32770" || GetWindow(hWnd, GW_OWNER) != nullptr) {
+    return TRUE;
+  }
+  search->box = hWnd;
+  return FALSE;
 }
 
 // The strings Explorer shows in the file's properties, read the way it reads them.
@@ -149,5 +205,89 @@ TEST(VelmoraExeTest, ItsVersionResourceCarriesTheProjectVersionProductAndDescrip
   EXPECT_EQ(VersionString(info, L"ProductName"), L"Velmora");
   EXPECT_EQ(VersionString(info, L"FileDescription"), L"Velmora game client");
 }
+
+BOOL CALLBACK AppendStaticText(HWND hWnd, LPARAM lParam) {
+  wchar_t className[16] = {};
+  GetClassNameW(hWnd, className, 16);
+  if (_wcsicmp(className, L"Static") != 0) return TRUE;
+  wchar_t text[2048] = {};
+  GetWindowTextW(hWnd, text, 2048);
+  *reinterpret_cast<std::wstring*>(lParam) += text;
+  return TRUE;
+}
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+struct BrokenSkinCase {
+  const char* name;
+  // Breaks the copy's skins.
+  void (*breakSkins)(const ClientCopy& copy);
+  const wchar_t* file;
+  // Words the message must hold besides the file's name.
+  const char* says;
+};
+
+std::string RandomBytes() {
+  std::mt19937 random(13);
+  std::string bytes(600, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random());
+  return bytes;
+}
+
+const BrokenSkinCase kBrokenSkins[] = {
+    {"SkinFolderMissing",
+     [](const ClientCopy& copy) {
+       for (const wchar_t* file : kAllSkins) {
+         DeleteFileW((copy.SkinFolder() + L"\\" + file).c_str());
+       }
+       RemoveDirectoryW(copy.SkinFolder().c_str());
+     },
+     L"FormLogin.xml", "is missing or cannot be read"},
+    {"TruncatedLoginSkin",
+     [](const ClientCopy& copy) {
+       const std::string whole = copy.ReadSkin(L"FormLogin.xml");
+       copy.WriteSkin(L"FormLogin.xml", whole.substr(0, whole.size() / 2));
+     },
+     L"FormLogin.xml", ": malformed XML: the file ends before"},
+    {"RandomBytesForTheLoginSkin",
+     [](const ClientCopy& copy) { copy.WriteSkin(L"FormLogin.xml", RandomBytes()); },
+     L"FormLogin.xml", "is damaged at line "},
+    {"UnknownElementInTheGameSkin",
+     [](const ClientCopy& copy) {
+       std::string game = copy.ReadSkin(L"FormGame.xml");
+       game.replace(game.find("<Control bkcolor"), 8, "<Spinner");
+       copy.WriteSkin(L"FormGame.xml", game);
+     },
+     L"FormGame.xml", ": unknown element <Spinner>."},
+};
+
+class BrokenSkinTest : public testing::TestWithParam<BrokenSkinCase> {};
+
+TEST_P(BrokenSkinTest, NamesTheFileAndWhatIsWrongThenExitsWithoutStartingTheEngine) {
+  const ClientCopy copy;
+  GetParam().breakSkins(copy);
+  ClientProcess client(copy.Exe(), copy.EngineLog());
+  ASSERT_TRUE(client.Started());
+
+  MessageBoxFound search{client.Id(), nullptr};
+  ASSERT_TRUE(Eventually([&] {
+    EnumWindows(MatchMessageBox, reinterpret_cast<LPARAM>(&search));
+    return search.box != nullptr;
+  })) << "no message box";
+  std::wstring text;
+  EnumChildWindows(search.box, AppendStaticText, reinterpret_cast<LPARAM>(&text));
+  EXPECT_NE(text.find(copy.SkinFolder() + L"\\" + GetParam().file), std::wstring::npos)
+      << Narrow(text);
+  EXPECT_NE(Narrow(text).find(GetParam().says), std::string::npos) << Narrow(text);
+  EXPECT_NE(text.find(L"put back the \"skin\" folder"), std::wstring::npos) << Narrow(text);
+
+  PostMessageW(search.box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(client.WaitForExit(), std::optional<DWORD>(kExitBrokenSkin));
+  EXPECT_EQ(GetFileAttributesW(copy.EngineLog().c_str()), INVALID_FILE_ATTRIBUTES)
+      << "the engine started";
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, BrokenSkinTest, testing::ValuesIn(kBrokenSkins),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -52,6 +52,8 @@ class FakeBrowserHostForTesting : public CefBrowserHost {
  public:
   explicit FakeBrowserHostForTesting(HWND hWnd) : m_hWnd(hWnd) {}
   int closeRequests = 0;
+  // Each WasHidden argument, in order.
+  std::vector<bool> hiddenCalls;
 
   CefWindowHandle GetWindowHandle() override { return m_hWnd; }
   void CloseBrowser(bool) override { ++closeRequests; }
@@ -65,7 +67,7 @@ class FakeBrowserHostForTesting : public CefBrowserHost {
   double GetZoomLevel() override { return 0; }
   void SetZoomLevel(double) override {}
   void WasResized() override {}
-  void WasHidden(bool) override {}
+  void WasHidden(bool hidden) override { hiddenCalls.push_back(hidden); }
   void NotifyMoveOrResizeStarted() override {}
 
  private:

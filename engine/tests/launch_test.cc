@@ -3,6 +3,7 @@
 #include "launch/browser_switches.h"
 #include "launch/host_path.h"
 #include "launch/link_secret.h"
+#include "view/browser_notice.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -71,6 +72,26 @@ TEST(BrowserDiscoveryTest, OnWindowsRegisteredBrowsersComeBeforeTheUsualFolders)
   ASSERT_TRUE(found);
   EXPECT_EQ(found->path, L"C:\\PF\\Chromium\\Application\\chrome.exe");
   EXPECT_FALSE(FindBrowser(environment, [](const BrowserCandidate&) { return false; }));
+}
+
+TEST(BrowserDiscoveryTest, TheMissingBrowserNoticeListsEveryPlaceSearchedInOrder) {
+  DiscoveryEnvironment windows;
+  windows.program_files = L"C:\\PF";
+  const auto places = SearchedPlaces(windows);
+  ASSERT_EQ(places.size(), 4u);
+  EXPECT_EQ(places[0], L"the App Paths of chrome.exe and msedge.exe in the registry");
+  EXPECT_EQ(places[3], L"C:\\PF\\Chromium\\Application\\chrome.exe");
+
+  DiscoveryEnvironment overridden = windows;
+  overridden.browser_override = L"D:\\b.exe";
+  EXPECT_EQ(SearchedPlaces(overridden), std::vector<std::wstring>{L"D:\\b.exe"});
+
+  const std::wstring notice = MissingBrowserNotice(L"No web browser was found.", false, places);
+  size_t at = notice.find(L"Velmora looked in:");
+  for (const auto& place : places) {
+    at = notice.find(L"\r\n    " + place, at);
+    EXPECT_NE(at, std::wstring::npos) << std::string(place.begin(), place.end());
+  }
 }
 
 TEST(BrowserSwitchesTest, SandboxIsOffOnlyForRootAndTheProgramsSwitchesComeLast) {

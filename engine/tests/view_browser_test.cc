@@ -10,7 +10,9 @@
 
 #include "include/cef_browser.h"
 #include "support/engine_test.h"
+#include "view/browser_window.h"
 #include "view/clipboard.h"
+#include "view/loading_indicator.h"
 #include "view/prompt_dialog.h"
 
 using engine::ReadClipboardText;
@@ -89,7 +91,19 @@ std::map<std::string, TestResponse> ViewPages() {
                      "context.createOscillator(); tone.connect(context.destination); "
                      "tone.start(); setTimeout(() => log('audio:' + context.state + ':' + "
                      "(context.currentTime > 0)), 500); };")}},
+      // Never white, so that a painted frame is told from none; ticks on in its title.
+      {"/animated",
+       {200,
+        "<html><head><title>ready</title></head><body style='margin:0'>"
+        "<script>let frame = 0, tick = 0;"
+        "const draw = () => { document.body.style.background = "
+        "`rgb(${frame++ % 200}, 40, 40)`; requestAnimationFrame(draw); }; draw();"
+        "setInterval(() => document.title = 'ready:' + ++tick, 200);</script></body></html>"}},
   };
+}
+
+bool IsSweep(COLORREF pixel) {
+  return pixel == engine::kSweepTrackColour || pixel == engine::kSweepSegmentColour;
 }
 
 LPARAM KeyLParam(unsigned scan_code, bool extended, bool repeat, bool up) {
@@ -422,6 +436,45 @@ TEST_F(ViewTest, UncoveredWindowRepaintsTheLastFrameAtOnce) {
   InvalidateRect(BrowserWindow(), nullptr, TRUE);
   UpdateWindow(BrowserWindow());
   EXPECT_EQ(PixelAt(300, 200), painted);
+}
+
+TEST_F(ViewTest, TheSweepShowsUntilTheFirstFrameAndGoesOnceThePageHasLoaded) {
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/mouse"), {0, 0, 600, 400}));
+  // The middle of the window, on the sweep's track.
+  EXPECT_TRUE(IsSweep(PixelAt(300, 200)));
+  ASSERT_TRUE(WaitForPaint(590, 390));
+  EXPECT_FALSE(IsSweep(PixelAt(300, 200)));
+  ASSERT_TRUE(PumpUntil([&] { return !client_->browser()->IsLoading(); }));
+  EXPECT_TRUE(PumpUntil([&] { return !IsSweep(PixelAt(300, 1)); })) << "the bar along the top";
+}
+
+TEST_F(ViewTest, WhileHiddenNoFrameComesThePageRunsOnAndShowingBringsAFreshFrame) {
+  Open("/animated");
+  const HWND child = BrowserWindow();
+  CefRefPtr<CefBrowserHost> host = client_->browser()->GetHost();
+  host->WasHidden(true);
+  Pump(500);  // frames already on their way
+  const uint64_t received = engine::TakeViewStats(child)->frames_received;
+  const size_t ticks = client_->EventsOfKind("title").size();
+  Pump(1500);
+  EXPECT_EQ(engine::TakeViewStats(child)->frames_received, received);
+  EXPECT_GE(client_->EventsOfKind("title").size(), ticks + 5) << "the page stopped";
+  EXPECT_TRUE(IsSweep(PixelAt(300, 200))) << "the frame from before hiding is still shown";
+
+  host->WasHidden(false);
+  EXPECT_TRUE(PumpUntil([&] { return !IsSweep(PixelAt(300, 200)); }));
+  EXPECT_GT(engine::TakeViewStats(child)->frames_received, received);
+}
+
+TEST_F(ViewTest, AStillPageShownAgainIsPaintedAgain) {
+  Open("/mouse");
+  CefRefPtr<CefBrowserHost> host = client_->browser()->GetHost();
+  const COLORREF page = PixelAt(300, 200);
+  host->WasHidden(true);
+  ASSERT_TRUE(PumpUntil([&] { return IsSweep(PixelAt(300, 200)); }));
+  host->WasHidden(false);
+  EXPECT_TRUE(PumpUntil([&] { return PixelAt(300, 200) == page; }));
 }
 
 }  // namespace

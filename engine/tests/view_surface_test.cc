@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "view/browser_notice.h"
+#include "view/loading_indicator.h"
 #include "view/view_surface.h"
 
 namespace engine {
@@ -107,6 +108,66 @@ TEST(ViewSurfaceTest, TheNoticeCoversAFrameAndClearingItShowsTheFrameAgain) {
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(255, 255, 255));
   surface.ClearNotice();
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(255, 0, 0));
+}
+
+bool IsSweep(COLORREF pixel) { return pixel == kSweepTrackColour || pixel == kSweepSegmentColour; }
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST(ViewSurfaceTest, TheSweepShowsWhileThereIsNoFrameAndOverAFrameWhosePageLoads) {
+  ViewSurface surface;
+  const RECT client = {0, 0, 200, 100};
+  // (100, 50): on the middle track; (100, 1): on the top one.
+  EXPECT_TRUE(IsSweep(PaintedPixel(surface, 100, 50)));
+  EXPECT_TRUE(surface.AnimatedRect(client));
+
+  surface.SetFrame(Solid(kRed), surface.StampArrival());
+  EXPECT_EQ(PaintedPixel(surface, 100, 50), RGB(255, 255, 255));
+  EXPECT_FALSE(surface.AnimatedRect(client));
+
+  surface.SetLoading(true);
+  EXPECT_TRUE(IsSweep(PaintedPixel(surface, 100, 1)));
+  EXPECT_TRUE(SameRect(surface.AnimatedRect(client).value_or(RECT{}), LoadingTrackRect(client)));
+  surface.SetLoading(false);
+  EXPECT_EQ(PaintedPixel(surface, 100, 1), RGB(255, 255, 255));
+
+  surface.SetNotice(L"No web browser was found on this computer.", false);
+  EXPECT_FALSE(surface.AnimatedRect(client)) << "a notice stands still";
+  surface.ClearNotice();
+  surface.DropFrame();  // a restart, or the window shown again
+  EXPECT_TRUE(IsSweep(PaintedPixel(surface, 100, 50)));
+}
+
+TEST(ViewSurfaceTest, AFrameThatArrivedBeforeItWasDroppedIsNeverPainted) {
+  ViewSurface surface;
+  const FrameStamp in_flight = surface.StampArrival();
+  surface.DropFrame();
+  surface.SetFrame(Solid(kRed), in_flight);  // its decode ends after the drop
+  EXPECT_TRUE(IsSweep(PaintedPixel(surface, 100, 50)));
+  EXPECT_NE(PaintedPixel(surface, 1, 1), RGB(255, 0, 0));
+}
+
+TEST(LoadingIndicatorTest, TheSegmentCrossesTheTrackOncePerPeriod) {
+  const RECT track = {0, 0, 90, 3};
+  const struct {
+    uint64_t elapsed_ms;
+    RECT expected;
+  } cases[] = {
+      {0, {0, 0, 0, 3}},       // still left of the track
+      {300, {0, 0, 30, 3}},    // just wholly on the track
+      {600, {30, 0, 60, 3}},   // half way
+      {1199, {89, 0, 90, 3}},  // leaving at the right
+      {1800, {30, 0, 60, 3}},  // the next round
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.elapsed_ms);
+    EXPECT_TRUE(SameRect(SweepSegmentRect(track, c.elapsed_ms), c.expected));
+  }
+  EXPECT_TRUE(SameRect(WaitingTrackRect({0, 0, 200, 100}), {20, 48, 180, 52}));
+  EXPECT_TRUE(SameRect(WaitingTrackRect({0, 0, 40, 10}), {16, 3, 24, 7})) << "a narrow window";
+  EXPECT_TRUE(SameRect(LoadingTrackRect({0, 0, 200, 2}), {0, 0, 200, 2})) << "a flat window";
 }
 
 TEST(RestartButtonRectTest, SitsCentredBelowTheTextAndStaysInTheWindow) {

@@ -190,7 +190,7 @@ std::unique_ptr<CControlUI> CDialogBuilder::Create(LPCTSTR pstrFile,
   const std::wstring path = (CPaintManagerUI::GetResourcePath() + file.c_str()).str();
   const auto bytes = ReadWholeFile(path);
   if (!bytes) {
-    m_sError = path + L"(0:0): the skin file is missing, unreadable or too large";
+    Fail({path, 0, 0, L"the skin file is missing, unreadable or too large"});
     return nullptr;
   }
   if (pManager) pManager->SetImageFolder(FolderOf(file));
@@ -201,12 +201,12 @@ std::unique_ptr<CControlUI> CDialogBuilder::CreateFromMemory(std::string_view xm
                                                              IDialogBuilderCallback* pCallback,
                                                              CPaintManagerUI* pManager) {
   m_sError.Empty();
+  m_error = {};
   m_window = {};
   m_fonts.clear();
   const std::wstring name = pstrName ? pstrName : L"";
   auto fail = [&](const std::wstring& what, Position at) {
-    m_sError =
-        name + L"(" + std::to_wstring(at.line) + L":" + std::to_wstring(at.column) + L"): " + what;
+    Fail({name, at.line, at.column, what});
     return nullptr;
   };
 
@@ -242,6 +242,12 @@ std::unique_ptr<CControlUI> CDialogBuilder::CreateFromMemory(std::string_view xm
     pManager->SetMinInfo(m_window.mininfo.cx, m_window.mininfo.cy);
   }
   return root;
+}
+
+void CDialogBuilder::Fail(SkinError error) {
+  m_sError = error.file + L"(" + std::to_wstring(error.line) + L":" +
+             std::to_wstring(error.column) + L"): " + error.what;
+  m_error = std::move(error);
 }
 
 }  // namespace DuiLib

@@ -85,6 +85,33 @@ TEST_F(BossKeyTest, ALeftClickOrDoubleClickOnTheIconBringsTheWindowBack) {
   }
 }
 
+TEST_F(BossKeyTest, TheBrowserIsToldWhileTheGameCannotBeSeen) {
+  Click(L"bosskeybtn");
+  PumpMessages();
+  TrayNotify(WM_LBUTTONUP);
+  ShowWindow(GameHwnd(), SW_MINIMIZE);
+  PumpMessages();
+  ShowWindow(GameHwnd(), SW_RESTORE);
+  PumpMessages();
+  EXPECT_EQ(HiddenCalls(), (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(BossKeyTest, ASecondStartOfTheClientBringsTheHiddenGameBack) {
+  PostMessageW(GameHwnd(), ShowClientMessage(), 0, 0);
+  PumpMessages();
+  EXPECT_TRUE(IsWindowVisible(GameHwnd())) << "a shown game stays as it is";
+  EXPECT_EQ(m_shell.CountOf(NIM_DELETE), 0);
+
+  Click(L"bosskeybtn");
+  PumpMessages();
+  ASSERT_FALSE(IsWindowVisible(GameHwnd()));
+  PostMessageW(GameHwnd(), ShowClientMessage(), 0, 0);
+  PumpMessages();
+  EXPECT_TRUE(IsWindowVisible(GameHwnd()));
+  EXPECT_FALSE(IconShown());
+  EXPECT_EQ(HiddenCalls().back(), false);
+}
+
 TEST_F(BossKeyTest, OtherIconMessagesLeaveTheGameHidden) {
   Click(L"bosskeybtn");
   PumpMessages();

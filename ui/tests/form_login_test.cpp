@@ -155,6 +155,8 @@ TEST_F(LoginWindowTest, LeavingTheGameShowsThePairAndDropsTheGameWindow) {
   PumpPending();
   EXPECT_TRUE(IsWindowVisible(LoginBrowser()));
   EXPECT_EQ(m_login->GetGameWindowForTesting(), nullptr);
+  EXPECT_EQ(m_loginPage->Host().hiddenCalls, (std::vector<bool>{true, false}))
+      << "the login page sends no frames while the game is played";
 
   // A late, repeated WM_SHOW_LOGIN changes nothing and frees what has closed.
   PostMessageW(m_hLogin, WM_SHOW_LOGIN, 0, 0);

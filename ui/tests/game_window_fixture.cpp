@@ -168,7 +168,8 @@ void GameWindowTest::CreateGameWindow(Skin skin) {
 
 void GameWindowTest::RegisterBrowser() {
   // The engine calls this on its UI thread; the registry is built to be read from another.
-  m_game->GetHandlerForTesting()->OnAfterCreated(new FakeBrowserForTesting(1, m_hBrowser));
+  m_browser = new FakeBrowserForTesting(1, m_hBrowser);
+  m_game->GetHandlerForTesting()->OnAfterCreated(m_browser.get());
 }
 
 void GameWindowTest::DisplaceBrowser() {

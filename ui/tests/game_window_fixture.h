@@ -107,6 +107,10 @@ class GameWindowTest : public testing::Test {
   void UseWorkArea(const RECT& workArea);
   // Registers the test-double browser as the engine would once it is up.
   void RegisterBrowser();
+  // What the window told the registered browser's host through WasHidden.
+  [[nodiscard]] const std::vector<bool>& HiddenCalls() const {
+    return m_browser->Host().hiddenCalls;
+  }
   // Moves the browser's window somewhere the layout never puts it, to see whether a layout runs.
   void DisplaceBrowser();
   [[nodiscard]] bool BrowserIsDisplaced() const;
@@ -124,6 +128,7 @@ class GameWindowTest : public testing::Test {
   RecordingShell m_shell;
   std::unique_ptr<TestableFormGame> m_game;
   HWND m_hBrowser = nullptr;
+  CefRefPtr<FakeBrowserForTesting> m_browser;
   RECT m_workArea{};
 
  private:

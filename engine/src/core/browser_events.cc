@@ -183,11 +183,8 @@ void BrowserImpl::OnFrameNavigated(const devtools::Json& params) {
   if (auto display = client_ ? client_->GetDisplayHandler() : nullptr) {
     display->OnAddressChange(this, frame.get(), navigated->url);
   }
-  if (!screencast_started_) {
-    // Headless screencast starts only once a document has committed.
-    screencast_started_ = true;
-    Send("Page.startScreencast", devtools::ScreencastParams());
-  }
+  // Headless screencast starts only once a document has committed.
+  if (!screencast_started_) StartScreencast();
   RefreshHistory();
 }
 
@@ -207,6 +204,7 @@ void BrowserImpl::OnFrameDetached(const devtools::Json& params) {
 void BrowserImpl::OnLoadingChanged(const devtools::Json& params, bool loading) {
   if (params.value("frameId", "") != main_frame_id()) return;
   loading_ = loading;
+  surface_->SetLoading(loading);
   if (auto handler = client_ ? client_->GetLoadHandler() : nullptr) {
     handler->OnLoadingStateChange(this, loading, can_go_back_, can_go_forward_);
   }
@@ -215,7 +213,8 @@ void BrowserImpl::OnLoadingChanged(const devtools::Json& params, bool loading) {
 void BrowserImpl::OnLifecycleEvent(const devtools::Json& params) {
   const std::string name = params.value("name", "");
   const std::string frame_id = params.value("frameId", "");
-  if ((name == "firstPaint" || name == "load") && frame_id == main_frame_id() && !*frame_seen_) {
+  if ((name == "firstPaint" || name == "load") && frame_id == main_frame_id() && !*frame_seen_ &&
+      !hidden_) {
     // A page that painted before the screencast began and never changes
     // again would send no frame: starting it anew captures the page as it is.
     Send("Page.stopScreencast", {});

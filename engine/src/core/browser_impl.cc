@@ -98,6 +98,29 @@ void BrowserImpl::SetFocus(bool focus) {
 
 void BrowserImpl::SetWindowVisibility(bool visible) {
   if (HWND window = window_) ShowWindowAsync(window, visible ? SW_SHOWNA : SW_HIDE);
+  WasHidden(!visible);
+}
+
+void BrowserImpl::WasHidden(bool hidden) {
+  CefRefPtr<BrowserImpl> self = this;
+  Engine::Get().Post([self, hidden] { self->SetHidden(hidden); });
+}
+
+void BrowserImpl::SetHidden(bool hidden) {
+  if (hidden_ == hidden) return;
+  hidden_ = hidden;
+  *frames_paused_ = hidden;
+  if (hidden) {
+    Send("Page.stopScreencast", {});
+    surface_->DropFrame();
+  } else if (screencast_started_) {
+    StartScreencast();
+  }
+}
+
+void BrowserImpl::StartScreencast() {
+  screencast_started_ = true;
+  if (!hidden_) Send("Page.startScreencast", devtools::ScreencastParams());
 }
 
 CefRefPtr<CefRequestContext> BrowserImpl::GetRequestContext() {
@@ -186,7 +209,9 @@ void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {
   }
   for (auto& [id, frame] : old_frames) frame->Invalidate();
   decoder_ = std::make_shared<FrameDecoder>(surface_);
-  session_->SetFrameSink([decoder = decoder_, seen = frame_seen_](std::string jpeg) {
+  session_->SetFrameSink(
+      [decoder = decoder_, seen = frame_seen_, paused = frames_paused_](std::string jpeg) {
+        if (*paused) return;
     *seen = true;
     decoder->Submit(std::move(jpeg));
   });
@@ -233,6 +258,7 @@ void BrowserImpl::Detach() {
   decoder_.reset();
   page_ui_.reset();
   surface_->DropFrame();
+  surface_->SetLoading(false);
   screencast_started_ = false;
   frame_seen_ = std::make_shared<std::atomic<bool>>(false);
   failed_requests_.clear();

@@ -65,7 +65,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   double GetZoomLevel() override { return 0.0; }
   void SetZoomLevel(double) override {}
   void WasResized() override;
-  void WasHidden(bool) override {}
+  // Hidden: no frames are asked for or decoded, and what was shown is
+  // dropped; shown again: the screencast starts anew with a fresh frame. The
+  // page itself runs on.
+  void WasHidden(bool hidden) override;
   void NotifyMoveOrResizeStarted() override {}
 
   // ViewEvents, on the window's thread.
@@ -117,6 +120,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void Send(const std::string& method, const devtools::Json& params);
   void OnCreated();
   void SendViewport();
+  void SetHidden(bool hidden);
+  void StartScreencast();
 
   // browser_events.cc, UI thread.
   void OnRequestPaused(const devtools::Json& params);
@@ -159,11 +164,15 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   std::string last_url_;
   bool created_ = false;
   bool closed_ = false;
-  bool screencast_started_ = false;
+  bool screencast_started_ = false;  // asked for, or due when shown again
+  bool hidden_ = false;
   std::shared_ptr<FrameDecoder> decoder_;
   std::shared_ptr<PageUi> page_ui_;  // from Attach to CloseNow
   // Set by the receive thread once a frame has arrived.
   std::shared_ptr<std::atomic<bool>> frame_seen_ = std::make_shared<std::atomic<bool>>(false);
+  // Read by the receive thread: frames that arrive meanwhile are dropped.
+  const std::shared_ptr<std::atomic<bool>> frames_paused_ =
+      std::make_shared<std::atomic<bool>>(false);
   std::map<std::string, FailedRequest> failed_requests_;  // by frame
   std::map<std::string, PendingHtml> pending_html_;       // by frame
   std::map<std::string, int> status_codes_;               // by frame

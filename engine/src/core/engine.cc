@@ -43,7 +43,7 @@ void Engine::MakeUnavailable(const std::wstring& problem) {
   Log("no browser: " + Utf8(problem));
   const bool offers_restart = ever_connected_;
   std::wstring notice = offers_restart ? StoppedBrowserNotice(problem)
-                                       : MissingBrowserNotice(problem, RunningUnderWine());
+                                       : MissingBrowserNotice(problem, RunningUnderWine(), searched_places_);
   {
     std::lock_guard lock(notice_lock_);
     notice_ = notice;

@@ -97,6 +97,7 @@ class Engine {
   CefRefPtr<CefApp> application_;
   // How the browser is started, kept for a restart.
   std::optional<BrowserCandidate> browser_program_;
+  std::vector<std::wstring> searched_places_;  // when none was found, for the notice
   BrowserLaunchOptions launch_options_;
   // Once the browser has run, its loss is offered a restart rather than
   // reported as missing.

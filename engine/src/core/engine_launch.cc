@@ -40,6 +40,7 @@ bool Engine::PrepareLaunch(const CefSettings& settings, CefRefPtr<CefApp> applic
   const DiscoveryEnvironment environment = CurrentDiscoveryEnvironment();
   browser_program_ = FindBrowser(environment, CandidateExists);
   if (!browser_program_) {
+    searched_places_ = SearchedPlaces(environment);
     MakeUnavailable(environment.browser_override.empty()
                         ? L"No web browser was found on this computer."
                         : L"The browser that VELMORA_BROWSER names was not found: " +

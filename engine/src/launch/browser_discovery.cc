@@ -41,6 +41,15 @@ std::vector<BrowserCandidate> BrowserCandidates(const DiscoveryEnvironment& envi
   return candidates;
 }
 
+std::vector<std::wstring> SearchedPlaces(const DiscoveryEnvironment& environment) {
+  std::vector<std::wstring> places;
+  if (environment.browser_override.empty() && !environment.under_wine) {
+    places.push_back(L"the App Paths of chrome.exe and msedge.exe in the registry");
+  }
+  for (const auto& candidate : BrowserCandidates(environment)) places.push_back(candidate.path);
+  return places;
+}
+
 std::optional<BrowserCandidate> FindBrowser(
     const DiscoveryEnvironment& environment,
     const std::function<bool(const BrowserCandidate&)>& exists) {

@@ -32,6 +32,10 @@ struct BrowserCandidate {
 // registered browsers, then Chrome, Edge and Chromium in their usual folders.
 std::vector<BrowserCandidate> BrowserCandidates(const DiscoveryEnvironment& environment);
 
+// Where the search looks, in its order, as the player is told when it finds
+// nothing: on Windows the registry's entries first, then every candidate path.
+std::vector<std::wstring> SearchedPlaces(const DiscoveryEnvironment& environment);
+
 // The first candidate that `exists` accepts.
 std::optional<BrowserCandidate> FindBrowser(
     const DiscoveryEnvironment& environment,

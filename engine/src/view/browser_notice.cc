@@ -2,8 +2,14 @@
 
 namespace engine {
 
-std::wstring MissingBrowserNotice(const std::wstring& problem, bool under_wine) {
+std::wstring MissingBrowserNotice(const std::wstring& problem, bool under_wine,
+                                  const std::vector<std::wstring>& searched) {
   std::wstring notice = problem + L"\r\n\r\n";
+  if (!searched.empty()) {
+    notice += L"Velmora looked in:";
+    for (const auto& place : searched) notice += L"\r\n    " + place;
+    notice += L"\r\n\r\n";
+  }
   notice +=
       L"Velmora shows the game with a web browser that is already installed: Google Chrome, "
       L"Microsoft Edge or Chromium.\r\n\r\n";

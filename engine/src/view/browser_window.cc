@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "view/loading_indicator.h"
 #include "view/view_input.h"
 #include "view/window_tasks.h"
 
@@ -10,12 +11,14 @@ namespace engine {
 namespace {
 
 constexpr wchar_t kClassName[] = L"VelmoraBrowserWindow";
+constexpr UINT_PTR kSweepTimer = 1;
 
 struct WindowState {
   std::shared_ptr<ViewSurface> surface;
   CefRefPtr<ViewEvents> events;
   ViewInput input;
-  bool* attached;  // set once the window has taken the state over
+  bool* attached;         // set once the window has taken the state over
+  bool sweeping = false;  // the sweep's timer runs
 };
 
 void Paint(HWND hwnd, WindowState& state) {
@@ -25,6 +28,25 @@ void Paint(HWND hwnd, WindowState& state) {
   GetClientRect(hwnd, &client);
   state.surface->Paint(dc, client);
   EndPaint(hwnd, &paint);
+  // Every change to what the surface shows comes here through a paint, so
+  // this is where the sweep's timer starts; the timer stops itself.
+  if (!state.sweeping && state.surface->AnimatedRect(client)) {
+    state.sweeping = SetTimer(hwnd, kSweepTimer, kSweepStepMs, nullptr) != 0;
+  }
+}
+
+void MoveSweepOn(HWND hwnd, WindowState& state) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  const std::optional<RECT> moving = state.surface->AnimatedRect(client);
+  // A hidden window gets no paint: the next one after it is shown starts the
+  // timer again.
+  if (!moving || !IsWindowVisible(hwnd)) {
+    KillTimer(hwnd, kSweepTimer);
+    state.sweeping = false;
+    return;
+  }
+  InvalidateRect(hwnd, &*moving, FALSE);
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -39,6 +61,10 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
   switch (message) {
     case WM_PAINT:
       Paint(hwnd, *state);
+      return 0;
+    case WM_TIMER:
+      if (wparam != kSweepTimer) break;
+      MoveSweepOn(hwnd, *state);
       return 0;
     case WM_ERASEBKGND:
       return 1;  // painting covers every pixel

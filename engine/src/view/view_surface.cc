@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "view/loading_indicator.h"
+
 namespace engine {
 
 namespace {
@@ -36,6 +38,7 @@ void ViewSurface::DropFrame() {
   {
     std::lock_guard lock(lock_);
     frame_ = {};
+    frame_stamp_ = {arrivals_, {}};
   }
   Invalidate();
 }
@@ -47,6 +50,27 @@ void ViewSurface::SetNotice(std::wstring notice, bool offers_restart) {
     offers_restart_ = offers_restart && !notice_.empty();
   }
   Invalidate();
+}
+
+void ViewSurface::SetLoading(bool loading) {
+  {
+    std::lock_guard lock(lock_);
+    if (loading_ == loading) return;
+    loading_ = loading;
+  }
+  Invalidate();
+}
+
+std::optional<RECT> ViewSurface::AnimatedRect(const RECT& client) {
+  std::lock_guard lock(lock_);
+  return SweepTrack(client);
+}
+
+std::optional<RECT> ViewSurface::SweepTrack(const RECT& client) const {
+  if (!notice_.empty()) return std::nullopt;
+  if (frame_.width == 0 || frame_.height == 0) return WaitingTrackRect(client);
+  if (loading_) return LoadingTrackRect(client);
+  return std::nullopt;
 }
 
 bool ViewSurface::OffersRestart() {
@@ -75,6 +99,10 @@ void ViewSurface::Paint(HDC dc, const RECT& client) {
     PaintFrame(dc, client);
   } else {
     PaintNotice(dc, client);
+  }
+  if (const std::optional<RECT> track = SweepTrack(client)) {
+    const auto elapsed = std::chrono::steady_clock::now() - sweep_epoch_;
+    PaintSweep(dc, *track, std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
   }
 }
 

@@ -1,6 +1,7 @@
 // What a browser's child window shows: the newest decoded frame, or a plain
-// notice when there is no browser to show. Written by the frame decoder's
-// thread and the engine's UI thread, painted on the window's thread.
+// notice when there is no browser to show; a loading sweep until the first
+// frame and over a frame whose page is still loading. Written by the frame
+// decoder's thread and the engine's UI thread, painted on the window's thread.
 #ifndef VELMORA_ENGINE_VIEW_VIEW_SURFACE_H_
 #define VELMORA_ENGINE_VIEW_VIEW_SURFACE_H_
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,13 +50,20 @@ class ViewSurface {
   // Decoder thread. A frame that arrived before the one held is dropped, so
   // an older frame never replaces a newer one on screen.
   void SetFrame(Bitmap frame, FrameStamp stamp);
-  // The page is gone: white until the next frame, which may come from
-  // another page; frames stay in order across it.
+  // The page is gone, or what it showed is stale: nothing until a frame that
+  // arrives after this call; one that arrived before it, still being decoded,
+  // is never painted.
   void DropFrame();
   void SetNotice(std::wstring notice, bool offers_restart);
   void ClearNotice() { SetNotice({}, false); }
-  // The frame at the top left, white around it; or the notice.
+  // UI thread: whether the page's main frame is loading.
+  void SetLoading(bool loading);
+  // The frame at the top left, white around it; or the notice. The sweep
+  // over it while there is no frame or the page is loading.
   void Paint(HDC dc, const RECT& client);
+  // Window thread: the part of `client` that moves, for the window to paint
+  // again a little later; nothing when the picture is still.
+  [[nodiscard]] std::optional<RECT> AnimatedRect(const RECT& client);
 
   // Window thread: a click on a notice that offers a restart asks for one.
   [[nodiscard]] bool OffersRestart();
@@ -67,6 +76,7 @@ class ViewSurface {
   void Invalidate();
   void PaintNotice(HDC dc, const RECT& client);
   void PaintFrame(HDC dc, const RECT& client);
+  std::optional<RECT> SweepTrack(const RECT& client) const;  // under lock_
 
   std::atomic<HWND> hwnd_{nullptr};
   std::atomic<uint64_t> arrivals_{0};
@@ -78,6 +88,8 @@ class ViewSurface {
   std::vector<double> paint_delays_ms_;
   std::wstring notice_;
   bool offers_restart_ = false;
+  bool loading_ = false;
+  const std::chrono::steady_clock::time_point sweep_epoch_ = std::chrono::steady_clock::now();
 };
 
 // Where the notice's Restart button sits: centred below the text. Pure.

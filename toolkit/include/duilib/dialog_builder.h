@@ -24,6 +24,15 @@ struct SkinFont {
   bool isDefault = false;
 };
 
+// Why the last build failed: the file (as named to the builder), where in it, and what is wrong.
+// Line and column are 0 when the file itself could not be read.
+struct SkinError {
+  std::wstring file;
+  UINT line = 0;
+  UINT column = 0;
+  std::wstring what;
+};
+
 struct SkinWindow {
   SIZE size = {};
   RECT caption = {};
@@ -42,12 +51,17 @@ class CDialogBuilder {
                                                IDialogBuilderCallback* pCallback,
                                                CPaintManagerUI* pManager);
 
+  // "file(line:column): what"; empty after a build that succeeded.
   const CDuiString& GetLastError() const { return m_sError; }
+  const SkinError& GetLastSkinError() const { return m_error; }
   const SkinWindow& GetWindow() const { return m_window; }
   const std::vector<SkinFont>& GetFonts() const { return m_fonts; }
 
  private:
+  void Fail(SkinError error);
+
   CDuiString m_sError;
+  SkinError m_error;
   SkinWindow m_window;
   std::vector<SkinFont> m_fonts;
 };

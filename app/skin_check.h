@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "UIlib.h"
+
+// The skins are read before anything else starts, so that a broken installation says which file is
+// wrong instead of bringing the browser up and ending without a word. Main thread.
+
+// The first of `files` (relative to the toolkit's resource path) that the toolkit cannot build,
+// with the toolkit's reason; nothing when every one builds.
+[[nodiscard]] std::optional<DuiLib::SkinError> FindBrokenSkin(
+    std::span<const wchar_t* const> files);
+
+// What the player reads about it. Pure.
+[[nodiscard]] std::wstring BrokenSkinMessage(const DuiLib::SkinError& error);
