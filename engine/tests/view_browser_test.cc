@@ -11,7 +11,7 @@
 #include "include/cef_browser.h"
 #include "support/engine_test.h"
 #include "view/clipboard.h"
-#include "view/prompt_dialog.h"
+#include "view/page_dialog.h"
 
 using engine::ReadClipboardText;
 using engine::WriteClipboardText;
@@ -363,7 +363,7 @@ TEST_F(ViewTest, AlertConfirmAndPromptAreNativeDialogsThatAnswerThePage) {
   HWND alert_owner = nullptr;
   {
     WindowAnswerer answer(L"#32770", [&](HWND dialog) {
-      alert_text = DialogText(dialog, 0xFFFF);
+      alert_text = DialogText(dialog, engine::kPageDialogMessageId);
       alert_owner = GetWindow(dialog, GW_OWNER);
       PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     });
@@ -382,8 +382,8 @@ TEST_F(ViewTest, AlertConfirmAndPromptAreNativeDialogsThatAnswerThePage) {
   std::wstring default_text;
   {
     WindowAnswerer answer(L"#32770", [&](HWND dialog) {
-      default_text = DialogText(dialog, engine::kPromptTextId);
-      SetDlgItemTextW(dialog, engine::kPromptTextId, L"player one");
+      default_text = DialogText(dialog, engine::kPageDialogTextId);
+      SetDlgItemTextW(dialog, engine::kPageDialogTextId, L"player one");
       PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     });
     Click(100, 120);

@@ -18,6 +18,15 @@ int NextBrowserIdentifier() {
   return next++;
 }
 
+// The input by which a page may open one popup: a button or a key going
+// down, as the browser counts user activation.
+bool IsGesture(const std::string& method, const devtools::Json& params) {
+  const std::string type = params.value("type", "");
+  if (method == "Input.dispatchMouseEvent") return type == "mousePressed";
+  if (method == "Input.dispatchKeyEvent") return type == "keyDown" || type == "rawKeyDown";
+  return false;
+}
+
 }  // namespace
 
 BrowserImpl::BrowserImpl(CefRefPtr<CefClient> client, std::string first_url, int width, int height)
@@ -118,6 +127,7 @@ void BrowserImpl::OnViewResized(int width, int height) {
 void BrowserImpl::OnViewInput(const std::string& method, const devtools::Json& params) {
   CefRefPtr<BrowserImpl> self = this;
   Engine::Get().Post([self, method, params] {
+    if (IsGesture(method, params)) self->gesture_unspent_ = true;
     if (self->page_ui_) self->page_ui_->Input({method, params});
   });
 }
@@ -129,7 +139,12 @@ void BrowserImpl::OnViewPaste(const std::wstring& text) {
   });
 }
 
-void BrowserImpl::OnViewTasks(HWND window) { window_tasks_->RunAll(window); }
+void BrowserImpl::OnViewTasks(HWND window) {
+  // A task's modal loop may see the window destroyed and this browser let go.
+  CefRefPtr<BrowserImpl> keep_alive = this;
+  std::shared_ptr<WindowTasks> tasks = window_tasks_;
+  tasks->RunAll(window);
+}
 
 bool BrowserImpl::OnViewEvent(const devtools::Message& message) {
   return !closed_ && page_ui_ && page_ui_->OnEvent(message);
@@ -192,6 +207,8 @@ void BrowserImpl::Attach(const std::string& session_id) {
   Send("Page.setLifecycleEventsEnabled", {{"enabled", true}});
   Send("Runtime.enable", {});
   Send("Fetch.enable", devtools::DocumentFetchPatterns());
+  // Only Network.loadingFailed names the network stack's own error.
+  Send("Network.enable", {});
   Send("Runtime.addBinding", {{"name", devtools::kTitleBinding}});
   Send("Page.addScriptToEvaluateOnNewDocument", {{"source", devtools::TitleObserverScript()}});
   SendViewport();
@@ -234,7 +251,7 @@ void BrowserImpl::Detach() {
   surface_->DropFrame();
   screencast_started_ = false;
   frame_seen_ = std::make_shared<std::atomic<bool>>(false);
-  failed_requests_.clear();
+  document_loads_.clear();
   pending_html_.clear();
   status_codes_.clear();
   loading_ = false;

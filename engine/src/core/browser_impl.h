@@ -98,12 +98,11 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void CloseNow();
 
  private:
-  // A failed document response held while OnLoadError runs, so that a
-  // LoadString for the failed address can answer it directly.
-  struct FailedRequest {
-    std::string request_id;
+  // A document request under way, by its Network domain id: where to report
+  // it if it fails, since Network.loadingFailed names neither.
+  struct DocumentLoad {
+    std::string frame_id;
     std::string url;
-    std::string reason;
   };
   struct PendingHtml {
     std::string url;
@@ -120,7 +119,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void OnRequestPaused(const devtools::Json& params);
   void OnDocumentRequest(const devtools::PausedRequest& paused, CefRefPtr<FrameImpl> frame);
   void OnDocumentResponse(const devtools::PausedRequest& paused, CefRefPtr<FrameImpl> frame);
-  void FinishFailedRequest(const std::string& frame_id, const std::string& request_id);
+  void OnLoadingFailed(const devtools::Json& params);
   void LoadHtml(const std::string& frame_id, const std::string& html, const std::string& url);
   void OnFrameNavigated(const devtools::Json& params);
   void OnFrameDetached(const devtools::Json& params);
@@ -162,9 +161,12 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   std::shared_ptr<PageUi> page_ui_;  // from Attach to CloseNow
   // Set by the receive thread once a frame has arrived.
   std::shared_ptr<std::atomic<bool>> frame_seen_ = std::make_shared<std::atomic<bool>>(false);
-  std::map<std::string, FailedRequest> failed_requests_;  // by frame
-  std::map<std::string, PendingHtml> pending_html_;       // by frame
-  std::map<std::string, int> status_codes_;               // by frame
+  std::map<std::string, DocumentLoad> document_loads_;  // by Network request id
+  std::map<std::string, PendingHtml> pending_html_;      // by frame
+  std::map<std::string, int> status_codes_;              // by frame
+  // Set by each real click or key press the view passes on, spent by the
+  // first popup that claims a user gesture: one popup per gesture.
+  bool gesture_unspent_ = false;
 
   IMPLEMENT_REFCOUNTING(BrowserImpl);
 };
