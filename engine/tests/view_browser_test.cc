@@ -79,6 +79,9 @@ std::map<std::string, TestResponse> ViewPages() {
                      "confirm('sure?'))\"></div>"
                      "<div class='box' style='top:100px' onclick=\"log('prompt:' + "
                      "prompt('name?', 'nobody'))\"></div>")}},
+      {"/alert-loop",
+       {200, LogPage("<div class='box' style='top:0' onclick=\"for (let i = 1; i <= 50; i++) "
+                     "alert('round ' + i); log('done')\"></div>")}},
       {"/file",
        {200, LogPage("<input id='upload' type='file' class='box' style='top:0'>",
                      "upload.onchange = () => upload.files[0].text().then(text => "
@@ -390,6 +393,47 @@ TEST_F(ViewTest, AlertConfirmAndPromptAreNativeDialogsThatAnswerThePage) {
     ASSERT_TRUE(WaitForTitle("prompt:player one"));
   }
   EXPECT_EQ(default_text, L"nobody");
+}
+
+TEST_F(ViewTest, ClosingTheWindowDuringADialogLoopDismissesItAndClosesTheBrowser) {
+  Open("/alert-loop");
+  const HWND page_window = BrowserWindow();
+  bool window_enabled = false, page_enabled = true;
+  {
+    WindowAnswerer answer(L"#32770", [&](HWND) {
+      window_enabled = IsWindowEnabled(host_);
+      page_enabled = IsWindowEnabled(page_window);
+      PostMessageW(host_, WM_CLOSE, 0, 0);  // as the close button or Alt+F4 would
+    });
+    Click(100, 20);
+    ASSERT_TRUE(PumpUntil([&] { return client_->Has("closed", ""); }));
+    EXPECT_TRUE(answer.answered());
+  }
+  EXPECT_TRUE(window_enabled) << "the window around the page can still be closed";
+  EXPECT_FALSE(page_enabled) << "the page itself waits for the dialog";
+  EXPECT_FALSE(IsWindow(host_));
+  host_ = nullptr;
+}
+
+TEST_F(ViewTest, AfterAFewDialogsInARowThePageCanBeStoppedFromShowingMore) {
+  Open("/alert-loop");
+  std::vector<std::wstring> shown;
+  std::vector<bool> offered;
+  for (int round = 1; round <= 3; ++round) {
+    WindowAnswerer answer(L"#32770", [&, round](HWND dialog) {
+      shown.push_back(DialogText(dialog, engine::kPageDialogMessageId));
+      const HWND stop = GetDlgItem(dialog, engine::kPageDialogStopId);
+      offered.push_back(stop != nullptr);
+      if (stop && round == 3) SendMessageW(stop, BM_SETCHECK, BST_CHECKED, 0);
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    if (round == 1) Click(100, 20);
+    ASSERT_TRUE(PumpUntil([&] { return answer.answered(); })) << round;
+    Pump(300);  // the answered dialog closes before the next answerer looks
+  }
+  ASSERT_TRUE(WaitForTitle("done")) << "the rest of the loop ran without dialogs";
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"round 1", L"round 2", L"round 3"}));
+  EXPECT_EQ(offered, (std::vector<bool>{false, false, true}));
 }
 
 TEST_F(ViewTest, FileInputOpensTheOpenDialogAndThePageReadsTheChosenFile) {
