@@ -100,12 +100,14 @@ LPARAM KeyLParam(unsigned scan_code, bool extended, bool repeat, bool up) {
          (up ? 1u << 31 : 0);
 }
 
-// Answers the first window of `window_class` that this thread shows, from a
-// thread of its own, while the test's thread runs the window's modal loop.
+// Answers the first `count` windows of `window_class` that this thread shows,
+// one after another, from a thread of its own, while the test's thread runs
+// each window's modal loop.
 class WindowAnswerer {
  public:
-  WindowAnswerer(const wchar_t* window_class, std::function<void(HWND)> answer)
-      : thread_([this, window_class, answer, owner = GetCurrentThreadId()] {
+  WindowAnswerer(const wchar_t* window_class, std::function<void(HWND)> answer, int count = 1)
+      : thread_([this, window_class, answer, count, owner = GetCurrentThreadId()] {
+          int left = count;
           for (int attempt = 0; attempt < 1500 && !stop_; ++attempt) {
             if (HWND window = Find(owner, window_class)) {
               Sleep(100);  // let it finish opening
@@ -113,7 +115,9 @@ class WindowAnswerer {
               // sleeps after sending it, and the test checks the page first.
               answered_ = true;
               answer(window);
-              return;
+              if (--left == 0) return;
+              while (IsWindow(window) && !stop_) Sleep(10);
+              attempt = 0;
             }
             Sleep(10);
           }
@@ -419,19 +423,20 @@ TEST_F(ViewTest, AfterAFewDialogsInARowThePageCanBeStoppedFromShowingMore) {
   Open("/alert-loop");
   std::vector<std::wstring> shown;
   std::vector<bool> offered;
-  for (int round = 1; round <= 3; ++round) {
-    WindowAnswerer answer(L"#32770", [&, round](HWND dialog) {
-      shown.push_back(DialogText(dialog, engine::kPageDialogMessageId));
-      const HWND stop = GetDlgItem(dialog, engine::kPageDialogStopId);
-      offered.push_back(stop != nullptr);
-      if (stop && round == 3) SendMessageW(stop, BM_SETCHECK, BST_CHECKED, 0);
-      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-    });
-    if (round == 1) Click(100, 20);
-    ASSERT_TRUE(PumpUntil([&] { return answer.answered(); })) << round;
-    Pump(300);  // the answered dialog closes before the next answerer looks
+  {
+    WindowAnswerer answer(
+        L"#32770",
+        [&](HWND dialog) {
+          shown.push_back(DialogText(dialog, engine::kPageDialogMessageId));
+          const HWND stop = GetDlgItem(dialog, engine::kPageDialogStopId);
+          offered.push_back(stop != nullptr);
+          if (stop) SendMessageW(stop, BM_SETCHECK, BST_CHECKED, 0);
+          PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        },
+        3);
+    Click(100, 20);
+    ASSERT_TRUE(WaitForTitle("done")) << "the rest of the loop ran without dialogs";
   }
-  ASSERT_TRUE(WaitForTitle("done")) << "the rest of the loop ran without dialogs";
   EXPECT_EQ(shown, (std::vector<std::wstring>{L"round 1", L"round 2", L"round 3"}));
   EXPECT_EQ(offered, (std::vector<bool>{false, false, true}));
 }
