@@ -13,7 +13,8 @@ struct ShellUrlCase {
 
 constexpr ShellUrlCase kShellUrlCases[] = {
     // What browsers already send stays as it is, escapes and all.
-    {L"https://portal.example/pay?a=1&b=%22x%22#top", L"https://portal.example/pay?a=1&b=%22x%22#top"},
+    {L"https://portal.example/pay?a=1&b=%22x%22#top",
+     L"https://portal.example/pay?a=1&b=%22x%22#top"},
     {L"mailto:a@b.example?subject=Hi&body=x", L"mailto:a@b.example?subject=Hi&body=x"},
     {L"mailto:a@b.example?x=!$'()*+,;=~[]", L"mailto:a@b.example?x=!$'()*+,;=~[]"},
     // What ends or splits an argument of a command line.

@@ -252,9 +252,9 @@ TEST_F(PopupPolicyTest, TheShellGetsTheUrlEncodedAndAFloodOnlyItsBurst) {
 
 TEST_F(PopupPolicyTest, OnlyWebAndMailAddressesReachTheShellAndNoPopupOpens) {
   CefRefPtr<SimpleHandler> handler = new SimpleHandler;
-  EXPECT_TRUE(OpenPopups(*handler, {L"https://portal.example/pay", L"file:///C:/Windows/notepad.exe",
-                                    L"mailto:help@portal.example", L"",
-                                    L"C:\\Windows\\notepad.exe"}));
+  EXPECT_TRUE(
+      OpenPopups(*handler, {L"https://portal.example/pay", L"file:///C:/Windows/notepad.exe",
+                            L"mailto:help@portal.example", L"", L"C:\\Windows\\notepad.exe"}));
   EXPECT_EQ(g_shellOpened, (std::vector<std::wstring>{L"https://portal.example/pay",
                                                       L"mailto:help@portal.example"}));
 }

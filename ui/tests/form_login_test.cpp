@@ -116,7 +116,8 @@ TEST_F(LoginWindowTest, EnteringTheGameFromTheEngineThreadOpensOneGameWindow) {
 
   // Again and again while in game, as a storm of markers brings it: the login page is not
   // reloaded, the game window stays the one it was.
-  for (int i = 0; i < 20; ++i) SendEnterGameFromEngineThread(m_hLogin, L"http://g.example/o?client=3");
+  for (int i = 0; i < 20; ++i)
+    SendEnterGameFromEngineThread(m_hLogin, L"http://g.example/o?client=3");
   EXPECT_FALSE(IsWindowVisible(m_hLogin));
   EXPECT_FALSE(IsWindowVisible(LoginBrowser()));
   EXPECT_EQ(m_loginPage->Frame().urlLoads.size(), 1u);

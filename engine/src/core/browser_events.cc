@@ -6,8 +6,6 @@
 #include "core/log.h"
 #include "devtools/net_errors.h"
 
-#include <utility>
-
 namespace engine {
 
 namespace {
@@ -237,7 +235,8 @@ void BrowserImpl::OnWindowOpen(const devtools::Json& params) {
   // this engine opens no popup windows.
   // The browser's own flag stays true for a while after a click; only the
   // first popup of each click or key press counts as the player's.
-  const bool user_gesture = open->user_gesture && std::exchange(gesture_unspent_, false);
+  const bool user_gesture = open->user_gesture && unspent_gestures_ > 0;
+  if (user_gesture) --unspent_gestures_;
   handler->OnBeforePopup(this, GetMainFrame(), open->url, open->window_name,
                          open->features.empty() ? WOD_NEW_FOREGROUND_TAB : WOD_NEW_POPUP,
                          user_gesture, PopupFeatures(open->features), window_info, client, settings,

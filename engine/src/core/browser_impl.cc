@@ -2,6 +2,7 @@
 // the browser's life from attach to close.
 #include "core/browser_impl.h"
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -127,7 +128,8 @@ void BrowserImpl::OnViewResized(int width, int height) {
 void BrowserImpl::OnViewInput(const std::string& method, const devtools::Json& params) {
   CefRefPtr<BrowserImpl> self = this;
   Engine::Get().Post([self, method, params] {
-    if (IsGesture(method, params)) self->gesture_unspent_ = true;
+    if (IsGesture(method, params))
+      self->unspent_gestures_ = std::min(self->unspent_gestures_ + 1, kMaxUnspentGestures);
     if (self->page_ui_) self->page_ui_->Input({method, params});
   });
 }

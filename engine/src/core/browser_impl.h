@@ -162,11 +162,13 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // Set by the receive thread once a frame has arrived.
   std::shared_ptr<std::atomic<bool>> frame_seen_ = std::make_shared<std::atomic<bool>>(false);
   std::map<std::string, DocumentLoad> document_loads_;  // by Network request id
-  std::map<std::string, PendingHtml> pending_html_;      // by frame
-  std::map<std::string, int> status_codes_;              // by frame
-  // Set by each real click or key press the view passes on, spent by the
-  // first popup that claims a user gesture: one popup per gesture.
-  bool gesture_unspent_ = false;
+  std::map<std::string, PendingHtml> pending_html_;     // by frame
+  std::map<std::string, int> status_codes_;             // by frame
+  // Counts the real clicks and key presses the view has passed on, less
+  // the popups that claimed a user gesture since: one popup per gesture.
+  // Capped, so that a long game leaves no stock for a page to spend.
+  static constexpr int kMaxUnspentGestures = 4;
+  int unspent_gestures_ = 0;
 
   IMPLEMENT_REFCOUNTING(BrowserImpl);
 };

@@ -53,7 +53,8 @@ bool DialogStreak::OpensWithOffer(Clock::time_point now) {
 JsDialogAnswer ShowJsDialog(HWND page_window, const JsDialogRequest& request, bool offers_stop) {
   PageDialog dialog;
   dialog.caption = JsDialogCaption(request.url);
-  dialog.message = request.type == JsDialogType::kBeforeUnload ? kLeavePageQuestion : request.message;
+  dialog.message =
+      request.type == JsDialogType::kBeforeUnload ? kLeavePageQuestion : request.message;
   dialog.asks_text = request.type == JsDialogType::kPrompt;
   dialog.default_text = request.default_prompt;
   dialog.can_cancel = request.type != JsDialogType::kAlert;

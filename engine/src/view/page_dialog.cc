@@ -69,7 +69,8 @@ struct DialogState {
 std::wstring ItemText(HWND dialog, int id) {
   HWND item = GetDlgItem(dialog, id);
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<size_t>(GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -118,12 +119,12 @@ PageDialogResult ShowPageDialog(HWND page_window, const PageDialog& dialog) {
   if (dialog.offers_stop) y += 10 + 6;
   const short buttons_y = y;
   const short height = buttons_y + kButtonHeight + kMargin;
-  const WORD items = 2 + (dialog.asks_text ? 1 : 0) + (dialog.offers_stop ? 1 : 0) +
-                     (dialog.can_cancel ? 1 : 0);
+  const WORD items =
+      2 + (dialog.asks_text ? 1 : 0) + (dialog.offers_stop ? 1 : 0) + (dialog.can_cancel ? 1 : 0);
 
   DialogTemplate form(dialog.caption, kWidth, height, items);
-  form.Item(SS_LEFT | SS_NOPREFIX, kMargin, kMargin, kWidth - 2 * kMargin, 40,
-            kPageDialogMessageId, kStatic, dialog.message);
+  form.Item(SS_LEFT | SS_NOPREFIX, kMargin, kMargin, kWidth - 2 * kMargin, 40, kPageDialogMessageId,
+            kStatic, dialog.message);
   if (dialog.asks_text) {
     form.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, kMargin, text_y, kWidth - 2 * kMargin, 14,
               kPageDialogTextId, kEdit, L"");
