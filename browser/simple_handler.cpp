@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "browser/load_error_page.h"
 #include "browser/main_window.h"
 #include "browser/popup_scheme.h"
+#include "browser/shell_url.h"
 
 std::atomic<HWND> g_hMainWnd{nullptr};
 CefRefPtr<SimpleHandler> g_simpleHandler = new SimpleHandler();
@@ -34,11 +37,15 @@ void SimpleHandler::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString
 
 bool SimpleHandler::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
                                   const CefString& target_url, const CefString&,
-                                  CefLifeSpanHandler::WindowOpenDisposition, bool,
+                                  CefLifeSpanHandler::WindowOpenDisposition, bool user_gesture,
                                   const CefPopupFeatures&, CefWindowInfo&, CefRefPtr<CefClient>&,
                                   CefBrowserSettings&, bool*) {
+  // Whatever is not passed on stays cancelled without a word: a page must not learn from it.
+  if (!user_gesture) return true;
   const std::wstring url = target_url.ToWString();
-  if (IsShellOpenablePopupUrl(url)) g_shellOpen.load()(url);
+  if (!IsShellOpenablePopupUrl(url)) return true;
+  const std::optional<std::wstring> shellUrl = ShellSafeUrl(url);
+  if (shellUrl && m_popupBudget.TrySpend(PopupBudget::Clock::now())) g_shellOpen.load()(*shellUrl);
   return true;  // no popup browser, whatever the address
 }
 
@@ -72,14 +79,22 @@ void SimpleHandler::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame
   frame->LoadString(CefString(page), failedUrl);
 }
 
-bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
+bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame>,
                                    CefRefPtr<CefRequest> request, bool) {
   const std::wstring url = request->GetURL().ToWString();
-  if (HasGameMarker(url)) {
+  // A browser on its way out (its window closing, or closed and still finishing a navigation)
+  // would otherwise open a new game window right after the player closed one.
+  if (HasGameMarker(url) && !m_bClosing && IsRegistered(browser)) {
     // Synchronous: `url` lives until the login window has copied it.
     SendMessageW(g_hMainWnd.load(), kEnterGameMessage, 0, reinterpret_cast<LPARAM>(url.c_str()));
   }
   return false;  // the navigation goes on where it happened
+}
+
+bool SimpleHandler::IsRegistered(const CefRefPtr<CefBrowser>& browser) {
+  std::lock_guard<std::mutex> lock(m_registryLock);
+  return std::any_of(browserList.begin(), browserList.end(),
+                     [&](const CefRefPtr<CefBrowser>& listed) { return listed->IsSame(browser); });
 }
 
 CefRefPtr<CefBrowser> SimpleHandler::GetFirstBrowser() {
@@ -88,6 +103,7 @@ CefRefPtr<CefBrowser> SimpleHandler::GetFirstBrowser() {
 }
 
 void SimpleHandler::CloseAllBrowsers(bool forceClose) {
+  StopAnnouncingGame();
   std::vector<CefRefPtr<CefBrowser>> open;
   {
     std::lock_guard<std::mutex> lock(m_registryLock);

@@ -6,14 +6,16 @@
 #include <list>
 #include <mutex>
 
+#include "browser/popup_budget.h"
 #include "include/cef_client.h"
 #include "include/cef_render_process_handler.h"
 
 // The client of every browser the program makes: g_simpleHandler serves the login browser, and each
 // game window holds an instance of its own for its game browser. Each instance keeps a registry of
 // its browsers in creation order and applies one policy to all of them: a navigation to the game
-// announces it to the login window, popups go to the system's handler for web and mail addresses,
-// failed loads show an error page, page titles become the browser window's text.
+// announces it to the login window (unless the browser is closing), popups that the player asked
+// for go to the system's handler for web and mail addresses, failed loads show an error page, page
+// titles become the browser window's text.
 //
 // Threads: every engine callback below runs on the engine's UI thread. GetFirstBrowser,
 // SetRegistrationObserver and CloseAllBrowsers are called on the main thread. The registry is
@@ -70,14 +72,22 @@ class SimpleHandler : public CefClient,
   // reports them closed. Main thread, before the engine is shut down.
   void CloseAllBrowsers(bool forceClose);
 
-  // Where a popup's address goes once it has passed the scheme check: the shell's "open" verb.
+  // From now on this handler's browsers are going away: a navigation still in flight in one of
+  // them must not bring the game back. Any thread; CloseAllBrowsers implies it.
+  void StopAnnouncingGame() noexcept { m_bClosing = true; }
+
+  // Where a popup's address goes once it has passed the policy: the shell's "open" verb.
   using ShellOpen = void (*)(const std::wstring& url);
   static void SetShellOpenForTesting(ShellOpen shellOpen) noexcept;
 
  private:
   std::mutex m_registryLock;
   std::list<CefRefPtr<CefBrowser>> browserList;  // guarded by m_registryLock
+  [[nodiscard]] bool IsRegistered(const CefRefPtr<CefBrowser>& browser);
+
   std::atomic<HWND> m_hRegistrationObserver{nullptr};
+  std::atomic<bool> m_bClosing{false};
+  PopupBudget m_popupBudget;  // engine UI thread
 
   IMPLEMENT_REFCOUNTING(SimpleHandler);
 };

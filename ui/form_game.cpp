@@ -187,6 +187,9 @@ void CDuiFormGame::OnFinalMessage(HWND hWnd) {
 }
 
 void CDuiFormGame::AnnounceLeavingGame() {
+  // Before the login window hears of it: a marker still in flight in the closing browser must not
+  // open the game again once the login window has let this one go.
+  m_handler->StopAnnouncingGame();
   if (m_bLeavingAnnounced || !m_hLoginWnd) return;
   m_bLeavingAnnounced = true;
   ::PostMessageW(m_hLoginWnd, WM_SHOW_LOGIN, 0, 0);

@@ -81,10 +81,13 @@ void CDuiFormLogin::EnterGame(const wchar_t* url) {
   if (m_pLoginBrowser) m_pLoginBrowser->ShowWindow(false, true);
   // The sender's string lives only until this handler returns.
   const std::wstring gameUrl = url != nullptr ? url : L"";
-  ReloadLoginPage();
   SetLoginBrowserHidden(true);
   FreeClosedGameWindows();
-  if (!m_pGameWnd) OpenGameWindow(gameUrl);
+  // Markers that follow while in game (a game page may reach one many times a second) change
+  // nothing: the login page was sent back when the game window came.
+  if (m_pGameWnd) return;
+  ReloadLoginPage();
+  OpenGameWindow(gameUrl);
 }
 
 void CDuiFormLogin::ReloadLoginPage() {

@@ -149,11 +149,18 @@ class NavigationPolicyTest : public testing::Test {
   void SetUp() override { g_hMainWnd = m_loginWindow.Handle(); }
   void TearDown() override { g_hMainWnd = nullptr; }
 
-  bool Browse(SimpleHandler& handler, const wchar_t* url, bool isRedirect = false) {
-    Browser browser = new FakeBrowserForTesting(1);
+  // A navigation in `browser`, registered with `handler` first unless it is given.
+  bool Browse(SimpleHandler& handler, const wchar_t* url, bool isRedirect = false,
+              Browser browser = nullptr) {
+    if (!browser) {
+      browser = new FakeBrowserForTesting(1);
+      handler.OnAfterCreated(browser.get());
+    }
     CefRefPtr<FakeFrameForTesting> subFrame = new FakeFrameForTesting;
-    return handler.OnBeforeBrowse(browser.get(), subFrame.get(), new FakeRequestForTesting(url),
-                                  isRedirect);
+    const bool cancel = handler.OnBeforeBrowse(browser.get(), subFrame.get(),
+                                               new FakeRequestForTesting(url), isRedirect);
+    handler.OnBeforeClose(browser.get());
+    return cancel;
   }
 
   RecordingWindowForTesting m_loginWindow;
@@ -178,25 +185,76 @@ TEST_F(NavigationPolicyTest, WithoutALoginWindowTheNavigationStillGoesOn) {
   EXPECT_TRUE(m_loginWindow.EnterGameUrls().empty());
 }
 
+TEST_F(NavigationPolicyTest, ABrowserThatIsClosingOrClosedAnnouncesNothing) {
+  CefRefPtr<SimpleHandler> gameHandler = new SimpleHandler;
+  Browser closed = new FakeBrowserForTesting(2);
+  gameHandler->OnAfterCreated(closed.get());
+  gameHandler->OnBeforeClose(closed.get());
+  EXPECT_FALSE(Browse(*gameHandler, L"http://g.example/late?client=2", false, closed));
+
+  Browser closing = new FakeBrowserForTesting(3);
+  gameHandler->OnAfterCreated(closing.get());
+  gameHandler->StopAnnouncingGame();
+  EXPECT_FALSE(Browse(*gameHandler, L"http://g.example/in-flight?client=2", false, closing));
+  EXPECT_FALSE(Browse(*gameHandler, L"http://g.example/new?client=2"));
+  EXPECT_TRUE(m_loginWindow.EnterGameUrls().empty());
+  EXPECT_FALSE(Browse(*g_simpleHandler, L"http://g.example/?client=2")) << "other handlers go on";
+  EXPECT_EQ(m_loginWindow.EnterGameUrls().size(), 1u);
+}
+
 std::vector<std::wstring> g_shellOpened;
 
-TEST(PopupPolicyTest, OnlyWebAndMailAddressesReachTheShellAndNoPopupOpens) {
-  SimpleHandler::SetShellOpenForTesting(
-      [](const std::wstring& url) { g_shellOpened.push_back(url); });
-  CefRefPtr<SimpleHandler> handler = new SimpleHandler;
+// Opens each URL as a popup of one opener, with or without a gesture; true for every answer.
+bool OpenPopups(SimpleHandler& handler, std::initializer_list<const wchar_t*> urls,
+                bool userGesture = true) {
   Browser opener = new FakeBrowserForTesting(1);
-  for (const wchar_t* url : {L"https://portal.example/pay", L"file:///C:/Windows/notepad.exe",
-                             L"mailto:help@portal.example", L"", L"C:\\Windows\\notepad.exe"}) {
+  bool allCancelled = true;
+  for (const wchar_t* url : urls) {
     CefWindowInfo windowInfo;
-    CefRefPtr<CefClient> client = handler.get();
+    CefRefPtr<CefClient> client = &handler;
     CefBrowserSettings settings;
     bool noScriptAccess = false;
-    EXPECT_TRUE(handler->OnBeforePopup(opener.get(), opener->GetMainFrame(), url, L"_blank",
-                                       WOD_NEW_FOREGROUND_TAB, true, CefPopupFeatures(), windowInfo,
-                                       client, settings, &noScriptAccess))
-        << url;
+    allCancelled &= handler.OnBeforePopup(opener.get(), opener->GetMainFrame(), url, L"_blank",
+                                          WOD_NEW_FOREGROUND_TAB, userGesture, CefPopupFeatures(),
+                                          windowInfo, client, settings, &noScriptAccess);
   }
-  SimpleHandler::SetShellOpenForTesting(nullptr);
+  return allCancelled;
+}
+
+class PopupPolicyTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    g_shellOpened.clear();
+    SimpleHandler::SetShellOpenForTesting(
+        [](const std::wstring& url) { g_shellOpened.push_back(url); });
+  }
+  void TearDown() override { SimpleHandler::SetShellOpenForTesting(nullptr); }
+};
+
+TEST_F(PopupPolicyTest, WithoutAGestureNothingReachesTheShell) {
+  CefRefPtr<SimpleHandler> handler = new SimpleHandler;
+  EXPECT_TRUE(OpenPopups(*handler, {L"https://portal.example/pay", L"mailto:a@b.example"}, false));
+  EXPECT_TRUE(g_shellOpened.empty());
+}
+
+TEST_F(PopupPolicyTest, TheShellGetsTheUrlEncodedAndAFloodOnlyItsBurst) {
+  CefRefPtr<SimpleHandler> handler = new SimpleHandler;
+  EXPECT_TRUE(OpenPopups(*handler, {L"mailto:a@b.example\" -attach \"C:\\x", L"mailto:\xd800",
+                                    L"https://portal.example/1", L"https://portal.example/2",
+                                    L"https://portal.example/3", L"https://portal.example/4"}));
+  EXPECT_EQ(g_shellOpened,
+            (std::vector<std::wstring>{L"mailto:a@b.example%22%20-attach%20%22C:%5Cx",
+                                       L"https://portal.example/1", L"https://portal.example/2"}));
+  CefRefPtr<SimpleHandler> other = new SimpleHandler;
+  EXPECT_TRUE(OpenPopups(*other, {L"https://portal.example/5"}));
+  EXPECT_EQ(g_shellOpened.back(), L"https://portal.example/5") << "each handler has its own budget";
+}
+
+TEST_F(PopupPolicyTest, OnlyWebAndMailAddressesReachTheShellAndNoPopupOpens) {
+  CefRefPtr<SimpleHandler> handler = new SimpleHandler;
+  EXPECT_TRUE(
+      OpenPopups(*handler, {L"https://portal.example/pay", L"file:///C:/Windows/notepad.exe",
+                            L"mailto:help@portal.example", L"", L"C:\\Windows\\notepad.exe"}));
   EXPECT_EQ(g_shellOpened, (std::vector<std::wstring>{L"https://portal.example/pay",
                                                       L"mailto:help@portal.example"}));
 }

@@ -99,6 +99,11 @@ TEST_F(EngineTest, FailedLoadsReportTheirNetErrorAndShowTheGivenPage) {
   } cases[] = {
       {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", -102, "ERR_CONNECTION_REFUSED"},
       {"http://nowhere.velmora.test/", -105, "ERR_NAME_NOT_RESOLVED"},
+      // Refused by the browser before any connection; the coarse reason it
+      // gives its interceptors would say ERR_FAILED.
+      {"http://127.0.0.1:6000/", -312, "ERR_UNSAFE_PORT"},
+      // Reported for the last hop, with our page rather than the browser's.
+      {server_->Url("/redirect-loop"), -310, "ERR_TOO_MANY_REDIRECTS"},
   };
   // The unresolvable host is made so by a switch, as the demo does for its portal.
   SetEnvironmentVariableW(L"VELMORA_BROWSER_ARGS",

@@ -13,7 +13,7 @@
 #include "view/browser_window.h"
 #include "view/clipboard.h"
 #include "view/loading_indicator.h"
-#include "view/prompt_dialog.h"
+#include "view/page_dialog.h"
 
 using engine::ReadClipboardText;
 using engine::WriteClipboardText;
@@ -81,6 +81,9 @@ std::map<std::string, TestResponse> ViewPages() {
                      "confirm('sure?'))\"></div>"
                      "<div class='box' style='top:100px' onclick=\"log('prompt:' + "
                      "prompt('name?', 'nobody'))\"></div>")}},
+      {"/alert-loop",
+       {200, LogPage("<div class='box' style='top:0' onclick=\"for (let i = 1; i <= 50; i++) "
+                     "alert('round ' + i); log('done')\"></div>")}},
       {"/file",
        {200, LogPage("<input id='upload' type='file' class='box' style='top:0'>",
                      "upload.onchange = () => upload.files[0].text().then(text => "
@@ -111,12 +114,14 @@ LPARAM KeyLParam(unsigned scan_code, bool extended, bool repeat, bool up) {
          (up ? 1u << 31 : 0);
 }
 
-// Answers the first window of `window_class` that this thread shows, from a
-// thread of its own, while the test's thread runs the window's modal loop.
+// Answers the first `count` windows of `window_class` that this thread shows,
+// one after another, from a thread of its own, while the test's thread runs
+// each window's modal loop.
 class WindowAnswerer {
  public:
-  WindowAnswerer(const wchar_t* window_class, std::function<void(HWND)> answer)
-      : thread_([this, window_class, answer, owner = GetCurrentThreadId()] {
+  WindowAnswerer(const wchar_t* window_class, std::function<void(HWND)> answer, int count = 1)
+      : thread_([this, window_class, answer, count, owner = GetCurrentThreadId()] {
+          int left = count;
           for (int attempt = 0; attempt < 1500 && !stop_; ++attempt) {
             if (HWND window = Find(owner, window_class)) {
               Sleep(100);  // let it finish opening
@@ -124,7 +129,9 @@ class WindowAnswerer {
               // sleeps after sending it, and the test checks the page first.
               answered_ = true;
               answer(window);
-              return;
+              if (--left == 0) return;
+              while (IsWindow(window) && !stop_) Sleep(10);
+              attempt = 0;
             }
             Sleep(10);
           }
@@ -377,7 +384,7 @@ TEST_F(ViewTest, AlertConfirmAndPromptAreNativeDialogsThatAnswerThePage) {
   HWND alert_owner = nullptr;
   {
     WindowAnswerer answer(L"#32770", [&](HWND dialog) {
-      alert_text = DialogText(dialog, 0xFFFF);
+      alert_text = DialogText(dialog, engine::kPageDialogMessageId);
       alert_owner = GetWindow(dialog, GW_OWNER);
       PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     });
@@ -396,14 +403,56 @@ TEST_F(ViewTest, AlertConfirmAndPromptAreNativeDialogsThatAnswerThePage) {
   std::wstring default_text;
   {
     WindowAnswerer answer(L"#32770", [&](HWND dialog) {
-      default_text = DialogText(dialog, engine::kPromptTextId);
-      SetDlgItemTextW(dialog, engine::kPromptTextId, L"player one");
+      default_text = DialogText(dialog, engine::kPageDialogTextId);
+      SetDlgItemTextW(dialog, engine::kPageDialogTextId, L"player one");
       PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     });
     Click(100, 120);
     ASSERT_TRUE(WaitForTitle("prompt:player one"));
   }
   EXPECT_EQ(default_text, L"nobody");
+}
+
+TEST_F(ViewTest, ClosingTheWindowDuringADialogLoopDismissesItAndClosesTheBrowser) {
+  Open("/alert-loop");
+  const HWND page_window = BrowserWindow();
+  bool window_enabled = false, page_enabled = true;
+  {
+    WindowAnswerer answer(L"#32770", [&](HWND) {
+      window_enabled = IsWindowEnabled(host_);
+      page_enabled = IsWindowEnabled(page_window);
+      PostMessageW(host_, WM_CLOSE, 0, 0);  // as the close button or Alt+F4 would
+    });
+    Click(100, 20);
+    ASSERT_TRUE(PumpUntil([&] { return client_->Has("closed", ""); }));
+    EXPECT_TRUE(answer.answered());
+  }
+  EXPECT_TRUE(window_enabled) << "the window around the page can still be closed";
+  EXPECT_FALSE(page_enabled) << "the page itself waits for the dialog";
+  EXPECT_FALSE(IsWindow(host_));
+  host_ = nullptr;
+}
+
+TEST_F(ViewTest, AfterAFewDialogsInARowThePageCanBeStoppedFromShowingMore) {
+  Open("/alert-loop");
+  std::vector<std::wstring> shown;
+  std::vector<bool> offered;
+  {
+    WindowAnswerer answer(
+        L"#32770",
+        [&](HWND dialog) {
+          shown.push_back(DialogText(dialog, engine::kPageDialogMessageId));
+          const HWND stop = GetDlgItem(dialog, engine::kPageDialogStopId);
+          offered.push_back(stop != nullptr);
+          if (stop) SendMessageW(stop, BM_SETCHECK, BST_CHECKED, 0);
+          PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        },
+        3);
+    Click(100, 20);
+    ASSERT_TRUE(WaitForTitle("done")) << "the rest of the loop ran without dialogs";
+  }
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"round 1", L"round 2", L"round 3"}));
+  EXPECT_EQ(offered, (std::vector<bool>{false, false, true}));
 }
 
 TEST_F(ViewTest, FileInputOpensTheOpenDialogAndThePageReadsTheChosenFile) {

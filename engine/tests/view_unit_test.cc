@@ -210,6 +210,34 @@ TEST(ClipboardTest, LineEndsBetweenPageAndClipboard) {
   EXPECT_EQ(ToPageLineEnds(L"lone\rcr"), L"lone\rcr");
 }
 
+TEST(DialogStreakTest, OffersTheStopFromTheThirdDialogInARow) {
+  using std::chrono::milliseconds;
+  const DialogStreak::Clock::time_point start{std::chrono::hours(1)};
+  // Each dialog: opened at `open` ms, answered at `answer` ms.
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, int>> dialogs;
+    std::vector<bool> offered;
+  } cases[] = {
+      {"a loop of dialogs", {{0, 500}, {500, 900}, {900, 1200}, {1200, 1300}}, {0, 0, 1, 1}},
+      {"a pause longer than the gap starts again",
+       {{0, 100}, {100, 200}, {3300, 3400}, {3400, 3500}, {3500, 3600}},
+       {0, 0, 0, 0, 1}},
+      {"a slow reader is not a pause: the gap runs from the answer",
+       {{0, 10000}, {10000, 20000}, {20000, 20100}},
+       {0, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    DialogStreak streak;
+    std::vector<bool> offered;
+    for (const auto& [open, answer] : c.dialogs) {
+      offered.push_back(streak.OpensWithOffer(start + milliseconds(open)));
+      streak.Answered(start + milliseconds(answer));
+    }
+    EXPECT_EQ(offered, c.offered) << c.what;
+  }
+}
+
 TEST(JsDialogTest, CaptionNamesTheHost) {
   const struct {
     std::string url;

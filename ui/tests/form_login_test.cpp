@@ -114,11 +114,13 @@ TEST_F(LoginWindowTest, EnteringTheGameFromTheEngineThreadOpensOneGameWindow) {
   EXPECT_EQ(game->m_hLoginWnd, m_hLogin);
   EXPECT_EQ(GetWindow(Game(), GW_OWNER), m_hLogin);
 
-  // Again while in game: the login page is reloaded, the game window stays the one it was.
-  SendEnterGameFromEngineThread(m_hLogin, L"http://g.example/other?client=3");
+  // Again and again while in game, as a storm of markers brings it: the login page is not
+  // reloaded, the game window stays the one it was.
+  for (int i = 0; i < 20; ++i)
+    SendEnterGameFromEngineThread(m_hLogin, L"http://g.example/o?client=3");
   EXPECT_FALSE(IsWindowVisible(m_hLogin));
   EXPECT_FALSE(IsWindowVisible(LoginBrowser()));
-  EXPECT_EQ(m_loginPage->Frame().urlLoads.size(), 2u);
+  EXPECT_EQ(m_loginPage->Frame().urlLoads.size(), 1u);
   EXPECT_EQ(m_login->GetGameWindowForTesting(), game);
   EXPECT_EQ(CountGameWindows(m_hLogin), 1);
 }

@@ -56,6 +56,10 @@ void BrowserImpl::OnEvent(const devtools::Message& message) {
     OnLoadingChanged(params, false);
   } else if (method == "Page.lifecycleEvent") {
     OnLifecycleEvent(params);
+  } else if (method == "Network.loadingFailed") {
+    OnLoadingFailed(params);
+  } else if (method == "Network.loadingFinished") {
+    document_loads_.erase(params.value("requestId", ""));
   } else if (method == "Page.windowOpen") {
     OnWindowOpen(params);
   } else if (method == "Runtime.bindingCalled") {
@@ -108,46 +112,35 @@ void BrowserImpl::OnDocumentRequest(const devtools::PausedRequest& paused,
   if (cancel) {
     Send("Fetch.failRequest", devtools::FailRequestParams(paused.request_id, "Aborted"));
   } else {
+    document_loads_[paused.network_id] = {frame_id, paused.url};
     Send("Fetch.continueRequest", {{"requestId", paused.request_id}});
   }
 }
 
 void BrowserImpl::OnDocumentResponse(const devtools::PausedRequest& paused,
                                      CefRefPtr<FrameImpl> frame) {
-  const std::string& frame_id = frame->devtools_id();
-  if (paused.error_reason.empty()) {
-    status_codes_[frame_id] = paused.status_code;
-    Send("Fetch.continueRequest", {{"requestId", paused.request_id}});
-    return;
-  }
-  const cef_errorcode_t code = NetErrorCodeFromName(paused.error_reason);
-  failed_requests_[frame_id] = {paused.request_id, paused.url, paused.error_reason};
-  if (auto handler = client_ ? client_->GetLoadHandler() : nullptr) {
-    handler->OnLoadError(this, frame.get(), code, NetErrorName(code), paused.url);
-  }
-  // Tasks the handler posted (a LoadString of the error page) run first.
-  CefRefPtr<BrowserImpl> self = this;
-  Engine::Get().Post([self, frame_id, request_id = paused.request_id] {
-    self->FinishFailedRequest(frame_id, request_id);
-  });
+  // A failed response carries only a coarse reason ("Failed" for an unsafe
+  // port): let the network stack fail it, and report its own error from
+  // Network.loadingFailed.
+  if (paused.error_reason.empty()) status_codes_[frame->devtools_id()] = paused.status_code;
+  Send("Fetch.continueRequest", {{"requestId", paused.request_id}});
 }
 
-void BrowserImpl::FinishFailedRequest(const std::string& frame_id, const std::string& request_id) {
-  const auto failed = failed_requests_.find(frame_id);
-  if (failed == failed_requests_.end() || failed->second.request_id != request_id) return;
-  Send("Fetch.failRequest", devtools::FailRequestParams(request_id, failed->second.reason));
-  failed_requests_.erase(failed);
+void BrowserImpl::OnLoadingFailed(const devtools::Json& params) {
+  const auto load = document_loads_.find(params.value("requestId", ""));
+  if (load == document_loads_.end()) return;
+  const DocumentLoad failed = load->second;
+  document_loads_.erase(load);
+  CefRefPtr<CefFrame> frame = FrameById(failed.frame_id);
+  auto handler = client_ ? client_->GetLoadHandler() : nullptr;
+  if (!frame || !handler) return;
+  const cef_errorcode_t code = NetErrorCodeFromName(params.value("errorText", ""));
+  handler->OnLoadError(this, frame, code, NetErrorName(code), failed.url);
 }
 
 void BrowserImpl::LoadHtml(const std::string& frame_id, const std::string& html,
                            const std::string& url) {
-  if (auto failed = failed_requests_.find(frame_id);
-      failed != failed_requests_.end() && failed->second.url == url) {
-    // The failed document itself becomes the page: no second navigation.
-    Send("Fetch.fulfillRequest", devtools::FulfillHtmlParams(failed->second.request_id, html));
-    failed_requests_.erase(failed);
-    return;
-  }
+  // Answered at the request stage of this navigation (OnDocumentRequest).
   pending_html_[frame_id] = {url, html};
   Send("Page.navigate", devtools::NavigateParams(url, frame_id));
 }
@@ -238,10 +231,14 @@ void BrowserImpl::OnWindowOpen(const devtools::Json& params) {
   bool no_javascript_access = false;
   // The popup itself is held and closed by the engine whatever the answer:
   // this engine opens no popup windows.
+  // The browser's own flag stays true for a while after a click; only the
+  // first popup of each click or key press counts as the player's.
+  const bool user_gesture = open->user_gesture && unspent_gestures_ > 0;
+  if (user_gesture) --unspent_gestures_;
   handler->OnBeforePopup(this, GetMainFrame(), open->url, open->window_name,
                          open->features.empty() ? WOD_NEW_FOREGROUND_TAB : WOD_NEW_POPUP,
-                         open->user_gesture, PopupFeatures(open->features), window_info, client,
-                         settings, &no_javascript_access);
+                         user_gesture, PopupFeatures(open->features), window_info, client, settings,
+                         &no_javascript_access);
 }
 
 void BrowserImpl::OnBindingCalled(const devtools::Json& params) {

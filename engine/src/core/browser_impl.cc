@@ -2,6 +2,7 @@
 // the browser's life from attach to close.
 #include "core/browser_impl.h"
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -16,6 +17,15 @@ namespace {
 int NextBrowserIdentifier() {
   static std::atomic<int> next{1};
   return next++;
+}
+
+// The input by which a page may open one popup: a button or a key going
+// down, as the browser counts user activation.
+bool IsGesture(const std::string& method, const devtools::Json& params) {
+  const std::string type = params.value("type", "");
+  if (method == "Input.dispatchMouseEvent") return type == "mousePressed";
+  if (method == "Input.dispatchKeyEvent") return type == "keyDown" || type == "rawKeyDown";
+  return false;
 }
 
 }  // namespace
@@ -141,6 +151,8 @@ void BrowserImpl::OnViewResized(int width, int height) {
 void BrowserImpl::OnViewInput(const std::string& method, const devtools::Json& params) {
   CefRefPtr<BrowserImpl> self = this;
   Engine::Get().Post([self, method, params] {
+    if (IsGesture(method, params))
+      self->unspent_gestures_ = std::min(self->unspent_gestures_ + 1, kMaxUnspentGestures);
     if (self->page_ui_) self->page_ui_->Input({method, params});
   });
 }
@@ -152,7 +164,12 @@ void BrowserImpl::OnViewPaste(const std::wstring& text) {
   });
 }
 
-void BrowserImpl::OnViewTasks(HWND window) { window_tasks_->RunAll(window); }
+void BrowserImpl::OnViewTasks(HWND window) {
+  // A task's modal loop may see the window destroyed and this browser let go.
+  CefRefPtr<BrowserImpl> keep_alive = this;
+  std::shared_ptr<WindowTasks> tasks = window_tasks_;
+  tasks->RunAll(window);
+}
 
 bool BrowserImpl::OnViewEvent(const devtools::Message& message) {
   return !closed_ && page_ui_ && page_ui_->OnEvent(message);
@@ -219,6 +236,8 @@ void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {
   Send("Page.setLifecycleEventsEnabled", {{"enabled", true}});
   Send("Runtime.enable", {});
   Send("Fetch.enable", devtools::DocumentFetchPatterns());
+  // Only Network.loadingFailed names the network stack's own error.
+  Send("Network.enable", {});
   Send("Runtime.addBinding", {{"name", devtools::kTitleBinding}});
   Send("Page.addScriptToEvaluateOnNewDocument", {{"source", devtools::TitleObserverScript()}});
   SendViewport();
@@ -261,7 +280,7 @@ void BrowserImpl::Detach() {
   surface_->SetLoading(false);
   screencast_started_ = false;
   frame_seen_ = std::make_shared<std::atomic<bool>>(false);
-  failed_requests_.clear();
+  document_loads_.clear();
   pending_html_.clear();
   status_codes_.clear();
   loading_ = false;

@@ -103,12 +103,11 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void CloseNow();
 
  private:
-  // A failed document response held while OnLoadError runs, so that a
-  // LoadString for the failed address can answer it directly.
-  struct FailedRequest {
-    std::string request_id;
+  // A document request under way, by its Network domain id: where to report
+  // it if it fails, since Network.loadingFailed names neither.
+  struct DocumentLoad {
+    std::string frame_id;
     std::string url;
-    std::string reason;
   };
   struct PendingHtml {
     std::string url;
@@ -127,7 +126,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void OnRequestPaused(const devtools::Json& params);
   void OnDocumentRequest(const devtools::PausedRequest& paused, CefRefPtr<FrameImpl> frame);
   void OnDocumentResponse(const devtools::PausedRequest& paused, CefRefPtr<FrameImpl> frame);
-  void FinishFailedRequest(const std::string& frame_id, const std::string& request_id);
+  void OnLoadingFailed(const devtools::Json& params);
   void LoadHtml(const std::string& frame_id, const std::string& html, const std::string& url);
   void OnFrameNavigated(const devtools::Json& params);
   void OnFrameDetached(const devtools::Json& params);
@@ -173,9 +172,14 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // Read by the receive thread: frames that arrive meanwhile are dropped.
   const std::shared_ptr<std::atomic<bool>> frames_paused_ =
       std::make_shared<std::atomic<bool>>(false);
-  std::map<std::string, FailedRequest> failed_requests_;  // by frame
-  std::map<std::string, PendingHtml> pending_html_;       // by frame
-  std::map<std::string, int> status_codes_;               // by frame
+  std::map<std::string, DocumentLoad> document_loads_;  // by Network request id
+  std::map<std::string, PendingHtml> pending_html_;     // by frame
+  std::map<std::string, int> status_codes_;             // by frame
+  // Counts the real clicks and key presses the view has passed on, less
+  // the popups that claimed a user gesture since: one popup per gesture.
+  // Capped, so that a long game leaves no stock for a page to spend.
+  static constexpr int kMaxUnspentGestures = 4;
+  int unspent_gestures_ = 0;
 
   IMPLEMENT_REFCOUNTING(BrowserImpl);
 };

@@ -75,7 +75,10 @@ bool PageUi::OnEvent(const devtools::Message& message) {
   } else if (method == "Runtime.executionContextDestroyed") {
     OnContextDestroyed(message.params);
   } else if (method == "Runtime.executionContextsCleared") {
+    // A new document in the main frame: a page of its own for dialogs too.
     view_contexts_.clear();
+    dialog_streak_ = {};
+    dialogs_stopped_ = false;
   }
   return false;
 }
@@ -129,13 +132,19 @@ void PageUi::ShowSelect(SelectPopup popup, int context_id) {
 
 void PageUi::OnJsDialog(const devtools::Json& params) {
   const std::optional<JsDialogRequest> request = ParseJsDialogOpening(params);
-  if (!request) {
+  // Leaving the page is always asked: stopping dialogs must not keep changes
+  // from being lost without a word.
+  const bool may_stop = request && request->type != JsDialogType::kBeforeUnload;
+  if (!request || (may_stop && dialogs_stopped_)) {
     send_("Page.handleJavaScriptDialog", {{"accept", false}}, {});
     return;
   }
-  OnWindow([weak = weak_from_this(), request = *request](HWND window) {
-    const JsDialogAnswer answer = ShowJsDialog(TopLevel(window), request);
+  const bool offers_stop = may_stop && dialog_streak_.OpensWithOffer(DialogStreak::Clock::now());
+  OnWindow([weak = weak_from_this(), request = *request, offers_stop](HWND window) {
+    const JsDialogAnswer answer = ShowJsDialog(window, request, offers_stop);
     PostBack(weak, [answer](PageUi& page) {
+      page.dialog_streak_.Answered(DialogStreak::Clock::now());
+      if (answer.stop_dialogs) page.dialogs_stopped_ = true;
       page.send_("Page.handleJavaScriptDialog", JsDialogAnswerParams(answer), {});
     });
   });

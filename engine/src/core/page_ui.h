@@ -20,6 +20,7 @@
 #include "core/devtools_session.h"
 #include "devtools/protocol.h"
 #include "view/input_queue.h"
+#include "view/js_dialogs.h"
 #include "view/window_tasks.h"
 
 namespace engine {
@@ -64,6 +65,9 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
   InputQueue input_;
   std::string main_frame_id_;
   std::map<int, std::string> view_contexts_;  // context id -> frame, of the view's world
+  // The page's dialogs, until its next document.
+  DialogStreak dialog_streak_;
+  bool dialogs_stopped_ = false;
 };
 
 }  // namespace engine

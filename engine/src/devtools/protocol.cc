@@ -70,6 +70,7 @@ std::optional<PausedRequest> ParseRequestPaused(const Json& params) {
   if (request == params.end() || !request->is_object()) return std::nullopt;
   PausedRequest paused;
   paused.request_id = StringAt(params, "requestId");
+  paused.network_id = StringAt(params, "networkId");
   paused.frame_id = StringAt(params, "frameId");
   paused.url = StringAt(*request, "url");
   if (const std::string fragment = StringAt(*request, "urlFragment"); !fragment.empty()) {

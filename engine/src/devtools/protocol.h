@@ -47,6 +47,7 @@ std::optional<AttachedTarget> ParseAttachedToTarget(const Json& params);
 // status code or an error reason.
 struct PausedRequest {
   std::string request_id;
+  std::string network_id;  // the Network domain's id of the same request
   std::string frame_id;
   std::string url;
   std::string method;

@@ -1,7 +1,7 @@
 #include "view/js_dialogs.h"
 
 #include "core/text.h"
-#include "view/prompt_dialog.h"
+#include "view/page_dialog.h"
 
 namespace engine {
 
@@ -45,27 +45,22 @@ devtools::Json JsDialogAnswerParams(const JsDialogAnswer& answer) {
   return params;
 }
 
-JsDialogAnswer ShowJsDialog(HWND owner, const JsDialogRequest& request) {
-  const std::wstring caption = JsDialogCaption(request.url);
-  switch (request.type) {
-    case JsDialogType::kAlert:
-      MessageBoxW(owner, request.message.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
-      return {true, {}};
-    case JsDialogType::kConfirm:
-      return {MessageBoxW(owner, request.message.c_str(), caption.c_str(),
-                          MB_OKCANCEL | MB_ICONQUESTION) == IDOK,
-              {}};
-    case JsDialogType::kBeforeUnload:
-      return {MessageBoxW(owner, kLeavePageQuestion, caption.c_str(),
-                          MB_OKCANCEL | MB_ICONWARNING) == IDOK,
-              {}};
-    case JsDialogType::kPrompt: {
-      std::optional<std::wstring> text =
-          ShowPromptDialog(owner, caption, request.message, request.default_prompt);
-      return {text.has_value(), text.value_or(L"")};
-    }
-  }
-  return {};
+bool DialogStreak::OpensWithOffer(Clock::time_point now) {
+  if (!last_answer_ || now - *last_answer_ > kGap) in_a_row_ = 0;
+  return ++in_a_row_ > kDialogsBeforeOffer;
+}
+
+JsDialogAnswer ShowJsDialog(HWND page_window, const JsDialogRequest& request, bool offers_stop) {
+  PageDialog dialog;
+  dialog.caption = JsDialogCaption(request.url);
+  dialog.message =
+      request.type == JsDialogType::kBeforeUnload ? kLeavePageQuestion : request.message;
+  dialog.asks_text = request.type == JsDialogType::kPrompt;
+  dialog.default_text = request.default_prompt;
+  dialog.can_cancel = request.type != JsDialogType::kAlert;
+  dialog.offers_stop = offers_stop;
+  const PageDialogResult result = ShowPageDialog(page_window, dialog);
+  return {result.accepted, result.text, result.stop_dialogs};
 }
 
 }  // namespace engine

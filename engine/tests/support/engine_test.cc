@@ -45,6 +45,7 @@ std::map<std::string, TestResponse> EngineTest::Pages() {
       {"/redirect1", {302, "", "/redirect2"}},
       {"/redirect2", {302, "", "/leaf"}},
       {"/leaf", {200, Page("leaf", "leaf")}},
+      {"/redirect-loop", {302, "", "/redirect-loop"}},
       {"/popups",
        {200, Page("popups", std::string("<a href='/popup-link' target='_blank' ") + kBlock +
                                 ";top:0'>link</a><div onclick=\"window.open('/popup-script')\" " +

@@ -1,0 +1,194 @@
+// Popups from pages that try to misuse the shell, on the real browser: the client handler between
+// the engine and the shell, a mail program registered with the usual `"%1"` command, and what that
+// program receives, argument by argument.
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "browser/simple_handler.h"
+#include "include/cef_browser.h"
+#include "support/engine_test.h"
+
+namespace {
+
+// Each click on the page opens the next of `urls`.
+std::string PopupPerClickPage(const std::string& urls) {
+  return "<html><body style='margin:0'><div style='position:absolute;inset:0;background:#0f0'>"
+         "</div><script>const urls = [" +
+         urls +
+         "]; let next = 0; onclick = () => window.open(urls[next++]);</script></body></html>";
+}
+
+std::map<std::string, TestResponse> HostilePages() {
+  return {
+      {"/mail-injection",
+       {200, PopupPerClickPage(R"js('mailto:a@b.example" -attach "C:\\Users\\p\\Cookies',)js"
+                               R"js('mailto:a@b.example?body=one two\tthree',)js"
+                               R"js('mailto:\u00e4\u6e38@b.example?subject="x"%20y',)js"
+                               R"js('mailto:a@b.example?body=%22 -x')js")}},
+      {"/flood",
+       {200,
+        "<html><body style='margin:0'><div style='position:absolute;inset:0;"
+        "background:#0f0'></div><script>"
+        "window.open('http://127.0.0.1/on-load');"
+        "setInterval(() => window.open('http://127.0.0.1/timer'), 20);"
+        "</script></body></html>"}},
+      {"/three-per-click",
+       {200,
+        "<html><body style='margin:0'><div style='position:absolute;inset:0;"
+        "background:#0f0'></div><script>let click = 0; onclick = () => { click++; "
+        "for (let i = 1; i <= 3; i++) window.open('http://127.0.0.1/click' + click + "
+        "'-' + i); };</script></body></html>"}},
+  };
+}
+
+std::mutex g_openedLock;
+std::vector<std::wstring> g_opened;
+
+class HostilePopupTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    server_ = std::make_unique<TestHttpServer>(HostilePages());
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    SimpleHandler::SetShellOpenForTesting(nullptr);
+  }
+
+  void Open(const std::string& path) {
+    ASSERT_TRUE(StartEngine());
+    CefWindowInfo info;
+    info.SetAsChild(host_, {0, 0, 400, 300});
+    CefBrowserSettings settings;
+    ASSERT_TRUE(
+        CefBrowserHost::CreateBrowser(info, handler_.get(), server_->Url(path), settings, nullptr));
+    ASSERT_TRUE(WaitForPaint(200, 150));
+  }
+
+  static void RecordShellOpens() {
+    g_opened.clear();
+    SimpleHandler::SetShellOpenForTesting([](const std::wstring& url) {
+      std::lock_guard lock(g_openedLock);
+      g_opened.push_back(url);
+    });
+  }
+  static std::vector<std::wstring> Opened() {
+    std::lock_guard lock(g_openedLock);
+    return g_opened;
+  }
+
+  CefRefPtr<SimpleHandler> handler_ = new SimpleHandler;
+};
+
+// The mail program of this Wine prefix, for the length of one test.
+class RegisteredMailProgram {
+ public:
+  explicit RegisteredMailProgram(const std::wstring& command) {
+    wchar_t old[1024] = {};
+    DWORD size = sizeof(old);
+    if (RegGetValueW(HKEY_CLASSES_ROOT, kKey, nullptr, RRF_RT_REG_SZ, nullptr, old, &size) ==
+        ERROR_SUCCESS)
+      old_command_ = old;
+    Set(command);
+  }
+  ~RegisteredMailProgram() {
+    if (old_command_) {
+      Set(*old_command_);
+    } else {
+      RegDeleteKeyValueW(HKEY_CLASSES_ROOT, kKey, nullptr);
+    }
+  }
+
+ private:
+  static constexpr const wchar_t* kKey = L"mailto\\shell\\open\\command";
+  static void Set(const std::wstring& command) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(
+        RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                       static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))),
+        ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+  std::optional<std::wstring> old_command_;
+};
+
+std::filesystem::path HereFolder() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return std::filesystem::path(path).parent_path();
+}
+
+// The recorder's calls, each the list of its arguments.
+std::vector<std::vector<std::string>> RecordedCalls(const std::filesystem::path& record) {
+  std::vector<std::vector<std::string>> calls(1);
+  std::ifstream in(record, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (line == "--") {
+      calls.emplace_back();
+    } else {
+      calls.back().push_back(line);
+    }
+  }
+  calls.pop_back();
+  return calls;
+}
+
+TEST_F(HostilePopupTest, AMailCommandWithQuotedPercentOneGetsEachUrlAsOneArgument) {
+  const std::filesystem::path record =
+      HereFolder() / ("argv-" + std::to_string(GetCurrentProcessId()) + ".log");
+  std::filesystem::remove(record);
+  SetEnvironmentVariableW(L"VELMORA_ARGV_RECORD", record.c_str());
+  RegisteredMailProgram mail(L"\"" + (HereFolder() / L"argv_recorder.exe").wstring() +
+                             L"\" -compose \"%1\"");
+  Open("/mail-injection");
+  const std::vector<std::vector<std::string>> expected = {
+      {"-compose", "mailto:a@b.example%22%20-attach%20%22C:%5CUsers%5Cp%5CCookies"},
+      // The browser itself drops tabs and line breaks from URLs.
+      {"-compose", "mailto:a@b.example?body=one%20twothree"},
+      {"-compose", "mailto:%C3%A4%E6%B8%B8@b.example?subject=%22x%22%20y"},
+      {"-compose", "mailto:a@b.example?body=%22%20-x"},
+  };
+  for (size_t click = 1; click <= expected.size(); ++click) {
+    if (click > 1) Pump(1000);  // within the popup budget
+    Click(200, 150);
+    // The shell starts the program on a thread of its own; one call at a time keeps the order.
+    ASSERT_TRUE(PumpUntil([&] { return RecordedCalls(record).size() == click; }))
+        << click << ": " << testing::PrintToString(RecordedCalls(record));
+  }
+  EXPECT_EQ(RecordedCalls(record), expected);
+  std::filesystem::remove(record);
+}
+
+TEST_F(HostilePopupTest, WithoutAClickNothingReachesTheShellHoweverOftenThePageTries) {
+  RecordShellOpens();
+  Open("/flood");
+  Pump(3000);  // about 150 tries
+  EXPECT_EQ(Opened(), std::vector<std::wstring>{});
+}
+
+TEST_F(HostilePopupTest, EachClickOpensOnePopupAndAQuickRunOfClicksOnlyTheBurst) {
+  RecordShellOpens();
+  Open("/three-per-click");
+  for (int click = 0; click < 6; ++click) {
+    Click(200, 150);
+    Pump(100);
+  }
+  Pump(2000);
+  // Six clicks within well under a second; the budget then lets one more through each second.
+  const std::vector<std::wstring> opened = Opened();
+  ASSERT_GE(opened.size(), 3u);
+  EXPECT_EQ(std::vector<std::wstring>(opened.begin(), opened.begin() + 3),
+            (std::vector<std::wstring>{L"http://127.0.0.1/click1-1", L"http://127.0.0.1/click2-1",
+                                       L"http://127.0.0.1/click3-1"}));
+  EXPECT_LE(opened.size(), 4u) << "at most one back in the time the clicks take";
+}
+
+}  // namespace
