@@ -67,8 +67,28 @@ void BrowserImpl::OnEvent(const devtools::Message& message) {
   } else if (method == "Runtime.consoleAPICalled") {
     OnConsoleApiCalled(params);
   } else if (method == "Inspector.targetCrashed") {
-    Log("the page of browser " + std::to_string(identifier_) + " crashed");
+    OnPageCrashed();
   }
+}
+
+void BrowserImpl::OnPageCrashed() {
+  Log("the page of browser " + std::to_string(identifier_) + " crashed");
+  page_crashed_ = true;
+  loading_ = false;
+  surface_->DropFrame();
+  surface_->SetNotice(
+      L"This page stopped working.\r\n\r\nClick Reload, or anywhere here, to "
+      L"load it again.",
+      true, L"Reload");
+}
+
+void BrowserImpl::ReloadCrashedPage() {
+  if (!page_crashed_ || closed_) return;
+  page_crashed_ = false;
+  surface_->SetNotice(L"Loading the page again...", false);
+  // A new renderer comes with the navigation; the screencast starts anew on it.
+  screencast_started_ = false;
+  Send("Page.navigate", devtools::NavigateParams(last_url_, ""));
 }
 
 CefRefPtr<FrameImpl> BrowserImpl::FrameFor(const std::string& devtools_id,
@@ -171,6 +191,7 @@ void BrowserImpl::OnFrameNavigated(const devtools::Json& params) {
   if (load_handler) load_handler->OnLoadStart(this, frame.get());
   if (!frame->IsMain()) return;
   has_document_ = true;
+  if (!page_crashed_) surface_->ClearNotice();
   // Every new target commits an empty document first; not a place to return to.
   if (navigated->url != "about:blank") last_url_ = navigated->url;
   if (auto display = client_ ? client_->GetDisplayHandler() : nullptr) {

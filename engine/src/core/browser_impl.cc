@@ -181,7 +181,17 @@ void BrowserImpl::OnViewDestroyed() {
   Engine::Get().Post([self] { self->CloseNow(); });
 }
 
-void BrowserImpl::OnViewRestart() { Engine::Get().RequestRestart(); }
+void BrowserImpl::OnViewRestart() {
+  CefRefPtr<BrowserImpl> self = this;
+  // A crashed page comes back on its own; a stopped browser needs the engine.
+  Engine::Get().Post([self] {
+    if (self->page_crashed_) {
+      self->ReloadCrashedPage();
+    } else {
+      Engine::Get().RequestRestart();
+    }
+  });
+}
 
 void BrowserImpl::PostNavigate(const std::string& frame_id, const std::string& url) {
   PostPageCommand("Page.navigate", devtools::NavigateParams(url, frame_id));
@@ -229,17 +239,22 @@ void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {
   session_->SetFrameSink(
       [decoder = decoder_, seen = frame_seen_, paused = frames_paused_](std::string jpeg) {
         if (*paused) return;
-    *seen = true;
-    decoder->Submit(std::move(jpeg));
-  });
+        *seen = true;
+        decoder->Submit(std::move(jpeg));
+      });
   Send("Page.enable", {});
   Send("Page.setLifecycleEventsEnabled", {{"enabled", true}});
   Send("Runtime.enable", {});
   Send("Fetch.enable", devtools::DocumentFetchPatterns());
   // Only Network.loadingFailed names the network stack's own error.
   Send("Network.enable", {});
-  Send("Runtime.addBinding", {{"name", devtools::kTitleBinding}});
-  Send("Page.addScriptToEvaluateOnNewDocument", {{"source", devtools::TitleObserverScript()}});
+  Send("Inspector.enable", {});
+  // The title reaches us from a world of our own, where no page script can
+  // call the binding.
+  Send("Runtime.addBinding",
+       {{"name", devtools::kTitleBinding}, {"executionContextName", devtools::kEngineWorld}});
+  Send("Page.addScriptToEvaluateOnNewDocument",
+       {{"source", devtools::TitleObserverScript()}, {"worldName", devtools::kEngineWorld}});
   SendViewport();
   // Kept until CloseNow, which breaks the cycle through the send function.
   CefRefPtr<BrowserImpl> self_for_page = this;

@@ -133,6 +133,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void OnLoadingChanged(const devtools::Json& params, bool loading);
   void OnLifecycleEvent(const devtools::Json& params);
   void OnWindowOpen(const devtools::Json& params);
+  void OnPageCrashed();
+  void ReloadCrashedPage();
   void OnBindingCalled(const devtools::Json& params);
   void OnConsoleApiCalled(const devtools::Json& params);
   void RefreshHistory();
@@ -163,7 +165,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   std::string last_url_;
   bool created_ = false;
   bool closed_ = false;
-  bool screencast_started_ = false;  // asked for, or due when shown again
+  bool screencast_started_ = false;
+  bool page_crashed_ =
+      false;  // its notice is up until the player reloads  // asked for, or due when shown again
   bool hidden_ = false;
   std::shared_ptr<FrameDecoder> decoder_;
   std::shared_ptr<PageUi> page_ui_;  // from Attach to CloseNow

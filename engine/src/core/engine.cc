@@ -42,8 +42,9 @@ bool Engine::Initialize(const CefSettings& settings, CefRefPtr<CefApp> applicati
 void Engine::MakeUnavailable(const std::wstring& problem) {
   Log("no browser: " + Utf8(problem));
   const bool offers_restart = ever_connected_;
-  std::wstring notice = offers_restart ? StoppedBrowserNotice(problem)
-                                       : MissingBrowserNotice(problem, RunningUnderWine(), searched_places_);
+  std::wstring notice = offers_restart
+                            ? StoppedBrowserNotice(problem)
+                            : MissingBrowserNotice(problem, RunningUnderWine(), searched_places_);
   {
     std::lock_guard lock(notice_lock_);
     notice_ = notice;
@@ -166,7 +167,6 @@ void Engine::DropConnection() {
   for (auto& browser : browsers_) browser->Detach();
   by_target_.clear();
   unclaimed_.clear();
-  popups_.CloseAll();
   if (connection_ && !connection_->Close(1000))
     Log("an old connection's thread did not stop in time");
   connection_.reset();

@@ -9,7 +9,7 @@
 //
 // Files: engine.cc (state, browsers, notices, restart, liveness),
 // engine_launch.cc (finding and starting the browser), engine_targets.cc
-// (targets and their sessions), engine_shutdown.cc.
+// (targets, their sessions and popups), engine_shutdown.cc.
 #ifndef VELMORA_ENGINE_CORE_ENGINE_H_
 #define VELMORA_ENGINE_CORE_ENGINE_H_
 
@@ -27,7 +27,6 @@
 #include "include/cef_client.h"
 #include "core/browser_impl.h"
 #include "core/devtools_connection.h"
-#include "core/popup_holder.h"
 #include "core/ui_thread.h"
 #include "launch/browser_discovery.h"
 #include "launch/browser_process.h"
@@ -83,6 +82,7 @@ class Engine {
   void OnRootEvent(const devtools::Message& message);
   void OnTargetAttached(const devtools::Json& params);
   void OnTargetDetached(const std::string& session_id);
+  void ClosePopupBeforeItRuns(std::shared_ptr<DevToolsSession> popup, const std::string& target_id);
   void StartBrowser(CefRefPtr<BrowserImpl> browser);
   void CreateTarget(CefRefPtr<BrowserImpl> browser);
   void ClaimTarget(CefRefPtr<BrowserImpl> browser, std::shared_ptr<DevToolsSession> session);
@@ -117,7 +117,6 @@ class Engine {
   std::vector<CefRefPtr<BrowserImpl>> waiting_;   // requested before the connection
   std::map<std::string, CefRefPtr<BrowserImpl>> by_target_;
   std::map<std::string, std::shared_ptr<DevToolsSession>> unclaimed_;  // by target, attached early
-  PopupHolder popups_;
 };
 
 }  // namespace engine

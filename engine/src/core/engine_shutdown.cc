@@ -7,7 +7,6 @@ namespace engine {
 void Engine::CloseEverything(HANDLE done) {
   for (auto& browser : std::vector(browsers_)) browser->CloseNow();
   waiting_.clear();
-  popups_.CloseAll();
   std::shared_ptr<DevToolsSession> browser_session = root();
   if (!browser_session || browser_session->IsClosed()) {
     SetEvent(done);

@@ -28,14 +28,31 @@ void Engine::OnTargetAttached(const devtools::Json& params) {
   if (auto ours = by_target_.find(target->target_id); ours != by_target_.end()) {
     ClaimTarget(ours->second, std::move(session));
   } else if (!target->opener_id.empty()) {
-    popups_.Hold(root(), std::move(session), target->target_id);
+    ClosePopupBeforeItRuns(std::move(session), target->target_id);
   } else {
     unclaimed_[target->target_id] = std::move(session);
   }
 }
 
+// This engine opens no popup windows: the opener's handler hears of each one
+// (OnBeforePopup, from the opener's Page.windowOpen), and the popup's own
+// target is closed without running anything. It waits for the debugger and
+// may share the opener's renderer, so it must be let go, not kept waiting
+// (the opener would wait with it); before that its scripts are switched off
+// (a javascript: URL's included) and its document request is held by Fetch,
+// never let through.
+void Engine::ClosePopupBeforeItRuns(std::shared_ptr<DevToolsSession> popup,
+                                    const std::string& target_id) {
+  popup->Send("Emulation.setScriptExecutionDisabled", {{"value", true}});
+  popup->Send("Fetch.enable", devtools::DocumentFetchPatterns());
+  popup->Send("Runtime.runIfWaitingForDebugger", {},
+              [popup, target_id, root = root()](const devtools::Message&) {
+                popup->Close();
+                root->Send("Target.closeTarget", {{"targetId", target_id}});
+              });
+}
+
 void Engine::OnTargetDetached(const std::string& session_id) {
-  popups_.Forget(session_id);
   std::shared_ptr<DevToolsSession> session =
       connection_ ? connection_->FindSession(session_id) : nullptr;
   if (!session) return;

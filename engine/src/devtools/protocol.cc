@@ -175,14 +175,15 @@ Json FailRequestParams(const std::string& request_id, const std::string& reason)
 }
 
 std::string TitleObserverScript() {
-  return std::string(R"JS((() => {
+  return R"JS((() => {
   if (window.top !== window) return;
   let reported = '';
   const report = () => {
-    const title = document.title;
+    const title = document.title.slice(0, )JS" +
+         std::to_string(kMaxTitleChars) + R"JS();
     if (title && title !== reported) {
       reported = title;
-      window.)JS") +
+      window.)JS" +
          kTitleBinding + R"JS((title);
     }
   };

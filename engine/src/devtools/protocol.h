@@ -101,9 +101,13 @@ Json NavigateParams(const std::string& url, const std::string& frame_id);
 Json FulfillHtmlParams(const std::string& request_id, const std::string& html_utf8);
 Json FailRequestParams(const std::string& request_id, const std::string& reason);
 
-// The name the page reports its title through, and the script that does it
-// in every new document of the main frame.
+// The engine's own world in each document, which page scripts cannot reach;
+// the binding the title comes through exists only there, and the script
+// that reports it runs there, for the top document alone, cut to
+// kMaxTitleChars.
+inline constexpr char kEngineWorld[] = "velmora-engine";
 inline constexpr char kTitleBinding[] = "__velmoraTitle";
+inline constexpr size_t kMaxTitleChars = 4096;
 std::string TitleObserverScript();
 
 }  // namespace engine::devtools

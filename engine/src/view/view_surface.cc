@@ -43,11 +43,12 @@ void ViewSurface::DropFrame() {
   Invalidate();
 }
 
-void ViewSurface::SetNotice(std::wstring notice, bool offers_restart) {
+void ViewSurface::SetNotice(std::wstring notice, bool offers_restart, std::wstring button) {
   {
     std::lock_guard lock(lock_);
     notice_ = std::move(notice);
     offers_restart_ = offers_restart && !notice_.empty();
+    notice_button_ = std::move(button);
   }
   Invalidate();
 }
@@ -120,7 +121,7 @@ void ViewSurface::PaintNotice(HDC dc, const RECT& client) {
   if (offers_restart_) {
     RECT button = RestartButtonRect(client, measured.bottom);
     DrawFrameControl(dc, &button, DFC_BUTTON, DFCS_BUTTONPUSH);
-    DrawTextW(dc, L"Restart", -1, &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawTextW(dc, notice_button_.c_str(), -1, &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
   SelectObject(dc, old_font);
 }

@@ -54,7 +54,8 @@ class ViewSurface {
   // arrives after this call; one that arrived before it, still being decoded,
   // is never painted.
   void DropFrame();
-  void SetNotice(std::wstring notice, bool offers_restart);
+  // `button` names what a click on the notice does, when it offers that.
+  void SetNotice(std::wstring notice, bool offers_restart, std::wstring button = L"Restart");
   void ClearNotice() { SetNotice({}, false); }
   // UI thread: whether the page's main frame is loading.
   void SetLoading(bool loading);
@@ -88,6 +89,7 @@ class ViewSurface {
   std::vector<double> paint_delays_ms_;
   std::wstring notice_;
   bool offers_restart_ = false;
+  std::wstring notice_button_;
   bool loading_ = false;
   const std::chrono::steady_clock::time_point sweep_epoch_ = std::chrono::steady_clock::now();
 };

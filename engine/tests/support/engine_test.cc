@@ -1,5 +1,7 @@
 #include "support/engine_test.h"
 
+#include "view/browser_window.h"
+
 #include "include/cef_app.h"
 #include "include/cef_browser.h"
 
@@ -35,6 +37,24 @@ std::map<std::string, TestResponse> EngineTest::Pages() {
       {"/plain",
        {200, Page("plain", "<div style='position:absolute;inset:0;background:#00ff00'></div>")}},
       {"/second", {200, Page("second", "second")}},
+      // Hostile pages: a javascript: popup that would call home, a
+      // cross-origin frame that tries to set the window's text, a title
+      // far too long.
+      {"/js-popup",
+       {200, Page("js-popup", std::string("<div onclick=\"window.open('javascript:fetch(") +
+                                  "\\'/called-home\\');alert(1)')\" " + kBlock +
+                                  ";top:0'>open</div><div onclick=\"document.title='clicked'\" " +
+                                  kBlock + ";top:100px'>click</div>")}},
+      {"/called-home", {200, "home"}},
+      {"/framed-title",
+       {200, Page("top",
+                  "<iframe id='f'></iframe><script>f.src = location.protocol + "
+                  "'//localhost:' + location.port + '/frame-sets-title'</script>")}},
+      {"/frame-sets-title",
+       {200, Page("from-frame",
+                  "<script>try { window.__velmoraTitle('injected') } catch (e) {}"
+                  "</script>")}},
+      {"/long-title", {200, Page("short", "<script>document.title = 'y'.repeat(3e7)</script>")}},
       // A message far past what the engine takes, then a sign of life.
       {"/huge-console",
        {200, Page("huge",
@@ -135,7 +155,13 @@ COLORREF EngineTest::PixelAt(int x, int y) {
 }
 
 bool EngineTest::WaitForPaint(int x, int y) {
-  return PumpUntil([&] { return PixelAt(x, y) != RGB(255, 255, 255); });
+  // Until the first frame the window shows the engine's loading sweep, which
+  // may cover (x, y).
+  return PumpUntil([&] {
+    HWND child = BrowserWindow();
+    const auto stats = child ? engine::TakeViewStats(child) : std::nullopt;
+    return stats && stats->frames_painted > 0 && PixelAt(x, y) != RGB(255, 255, 255);
+  });
 }
 
 void EngineTest::Click(int x, int y) {

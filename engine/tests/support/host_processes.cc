@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
+#include <map>
+#include <sstream>
 
 namespace {
 
@@ -48,6 +51,39 @@ std::optional<std::vector<std::wstring>> HostProcessesMentioning(const std::stri
   } while (FindNextFileW(find, &entry));
   FindClose(find);
   return pids;
+}
+
+std::vector<std::wstring> HostDescendantsMentioning(const std::vector<std::wstring>& roots,
+                                                    const std::string& needle) {
+  std::map<std::wstring, std::wstring> parents;  // pid -> parent pid
+  WIN32_FIND_DATAW entry;
+  HANDLE find = FindFirstFileW(L"Z:\\proc\\*", &entry);
+  if (find == INVALID_HANDLE_VALUE) return {};
+  do {
+    if (entry.cFileName[0] < L'0' || entry.cFileName[0] > L'9') continue;
+    const std::string stat =
+        ReadWhileThere(std::wstring(L"Z:\\proc\\") + entry.cFileName + L"\\stat");
+    const size_t after_name = stat.rfind(')');
+    if (after_name == std::string::npos) continue;
+    std::istringstream fields(stat.substr(after_name + 1));
+    std::string state;
+    std::string parent;
+    fields >> state >> parent;
+    parents[entry.cFileName] = std::wstring(parent.begin(), parent.end());
+  } while (FindNextFileW(find, &entry));
+  FindClose(find);
+  const auto below_roots = [&](std::wstring pid) {
+    for (int depth = 0; depth < 16 && parents.contains(pid); ++depth) {
+      pid = parents[pid];
+      if (std::find(roots.begin(), roots.end(), pid) != roots.end()) return true;
+    }
+    return false;
+  };
+  std::vector<std::wstring> found;
+  for (const auto& pid : HostProcessesMentioning(needle).value_or(std::vector<std::wstring>{})) {
+    if (below_roots(pid)) found.push_back(pid);
+  }
+  return found;
 }
 
 size_t CountOf(const std::optional<std::vector<std::wstring>>& pids) {

@@ -12,6 +12,10 @@ std::string BrowserMarker();
 // Host processes whose command line names `needle` (which ends in a process
 // id: "test-12" does not match "test-123"); nothing when there is no /proc.
 std::optional<std::vector<std::wstring>> HostProcessesMentioning(const std::string& needle);
+// Host processes below any of `roots` (children, their children, ...) whose
+// command line names `needle`.
+std::vector<std::wstring> HostDescendantsMentioning(const std::vector<std::wstring>& roots,
+                                                    const std::string& needle);
 size_t CountOf(const std::optional<std::vector<std::wstring>>& pids);
 
 // Runs the host's kill with `signal` ("-KILL", "-STOP") on `pids`, and waits for it.
