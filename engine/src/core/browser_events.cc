@@ -38,12 +38,18 @@ CefPopupFeatures PopupFeatures(const std::vector<std::string>& features) {
 
 }  // namespace
 
-void BrowserImpl::OnEvent(const devtools::Message& message) {
+void BrowserImpl::OnEvent(const devtools::Message& message,
+                          const std::shared_ptr<DevToolsSession>& from) {
   if (closed_) return;
   const std::string& method = message.method;
   const devtools::Json& params = message.params;
+  if (params.contains("frameId")) NoteFrameSession(params.value("frameId", ""), from);
   if (method == "Fetch.requestPaused") {
-    OnRequestPaused(params);
+    OnRequestPaused(params, *from);
+  } else if (method == "Target.attachedToTarget") {
+    OnTargetAttached(params);
+  } else if (method == "Target.detachedFromTarget") {
+    OnTargetDetached(params);
   } else if (method == "Page.frameNavigated") {
     OnFrameNavigated(params);
   } else if (method == "Page.frameAttached") {
@@ -62,7 +68,7 @@ void BrowserImpl::OnEvent(const devtools::Message& message) {
     document_loads_.erase(params.value("requestId", ""));
   } else if (method == "Page.windowOpen") {
     OnWindowOpen(params);
-  } else if (method == "Runtime.bindingCalled") {
+  } else if (method == "Runtime.bindingCalled" && from == session_) {
     OnBindingCalled(params);
   } else if (method == "Runtime.consoleAPICalled") {
     OnConsoleApiCalled(params);
@@ -100,7 +106,7 @@ CefRefPtr<FrameImpl> BrowserImpl::FrameFor(const std::string& devtools_id,
   return frame;
 }
 
-void BrowserImpl::OnRequestPaused(const devtools::Json& params) {
+void BrowserImpl::OnRequestPaused(const devtools::Json& params, DevToolsSession& from) {
   const std::optional<devtools::PausedRequest> paused = devtools::ParseRequestPaused(params);
   if (!paused) {
     Log("ignored a paused request without an id");
@@ -109,18 +115,24 @@ void BrowserImpl::OnRequestPaused(const devtools::Json& params) {
   CefRefPtr<FrameImpl> frame =
       FrameFor(paused->frame_id.empty() ? main_frame_id() : paused->frame_id);
   if (paused->at_response) {
-    OnDocumentResponse(*paused, frame);
+    // A failed response carries only a coarse reason ("Failed" for an
+    // unsafe port): let the network stack fail it, and report its own error
+    // from Network.loadingFailed.
+    if (paused->error_reason.empty()) status_codes_[frame->devtools_id()] = paused->status_code;
+    from.Send("Fetch.continueRequest", {{"requestId", paused->request_id}});
   } else {
-    OnDocumentRequest(*paused, frame);
+    OnDocumentRequest(*paused, frame, from);
   }
 }
 
+// Answered on `from`, the session whose Fetch paused it.
 void BrowserImpl::OnDocumentRequest(const devtools::PausedRequest& paused,
-                                    CefRefPtr<FrameImpl> frame) {
+                                    CefRefPtr<FrameImpl> frame, DevToolsSession& from) {
   const std::string& frame_id = frame->devtools_id();
   if (auto html = pending_html_.find(frame_id);
       html != pending_html_.end() && html->second.url == paused.url) {
-    Send("Fetch.fulfillRequest", devtools::FulfillHtmlParams(paused.request_id, html->second.html));
+    from.Send("Fetch.fulfillRequest",
+              devtools::FulfillHtmlParams(paused.request_id, html->second.html));
     pending_html_.erase(html);
     return;
   }
@@ -130,20 +142,11 @@ void BrowserImpl::OnDocumentRequest(const devtools::PausedRequest& paused,
                                                          paused.is_redirect);
   if (closed_) return;
   if (cancel) {
-    Send("Fetch.failRequest", devtools::FailRequestParams(paused.request_id, "Aborted"));
+    from.Send("Fetch.failRequest", devtools::FailRequestParams(paused.request_id, "Aborted"));
   } else {
     document_loads_[paused.network_id] = {frame_id, paused.url};
-    Send("Fetch.continueRequest", {{"requestId", paused.request_id}});
+    from.Send("Fetch.continueRequest", {{"requestId", paused.request_id}});
   }
-}
-
-void BrowserImpl::OnDocumentResponse(const devtools::PausedRequest& paused,
-                                     CefRefPtr<FrameImpl> frame) {
-  // A failed response carries only a coarse reason ("Failed" for an unsafe
-  // port): let the network stack fail it, and report its own error from
-  // Network.loadingFailed.
-  if (paused.error_reason.empty()) status_codes_[frame->devtools_id()] = paused.status_code;
-  Send("Fetch.continueRequest", {{"requestId", paused.request_id}});
 }
 
 void BrowserImpl::OnLoadingFailed(const devtools::Json& params) {
@@ -162,7 +165,8 @@ void BrowserImpl::LoadHtml(const std::string& frame_id, const std::string& html,
                            const std::string& url) {
   // Answered at the request stage of this navigation (OnDocumentRequest).
   pending_html_[frame_id] = {url, html};
-  Send("Page.navigate", devtools::NavigateParams(url, frame_id));
+  if (auto session = SessionFor(frame_id))
+    session->Send("Page.navigate", devtools::NavigateParams(url, frame_id));
 }
 
 void BrowserImpl::Evaluate(const std::string& frame_id, const std::string& script) {
@@ -171,15 +175,15 @@ void BrowserImpl::Evaluate(const std::string& frame_id, const std::string& scrip
     return;
   }
   // A sub-frame's own context: a world of the engine's in that frame.
-  if (!session_) return;
-  CefRefPtr<BrowserImpl> self = this;
-  session_->Send("Page.createIsolatedWorld", {{"frameId", frame_id}},
-                 [self, script](const devtools::Message& reply) {
-                   if (!reply.result.contains("executionContextId")) return;
-                   self->Send(
-                       "Runtime.evaluate",
-                       {{"expression", script}, {"contextId", reply.result["executionContextId"]}});
-                 });
+  std::shared_ptr<DevToolsSession> session = SessionFor(frame_id);
+  if (!session) return;
+  session->Send("Page.createIsolatedWorld", {{"frameId", frame_id}},
+                [session, script](const devtools::Message& reply) {
+                  if (!reply.result.contains("executionContextId")) return;
+                  session->Send(
+                      "Runtime.evaluate",
+                      {{"expression", script}, {"contextId", reply.result["executionContextId"]}});
+                });
 }
 
 void BrowserImpl::OnFrameNavigated(const devtools::Json& params) {

@@ -224,8 +224,9 @@ void BrowserImpl::SendViewport() {
 void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {
   session_ = std::move(session);
   CefRefPtr<BrowserImpl> self = this;
-  session_->SetEventSink([self](const devtools::Message& message) {
-    if (!self->OnViewEvent(message)) self->OnEvent(message);
+  session_->SetEventSink([self, page = std::weak_ptr(session_)](const devtools::Message& message) {
+    if (self->OnViewEvent(message)) return;
+    if (auto from = page.lock()) self->OnEvent(message, from);
   });
   std::map<std::string, CefRefPtr<FrameImpl>> old_frames;  // of a target before a restart
   {
@@ -267,6 +268,7 @@ void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {
   page_ui_->Attach(target_id_);
   // Headless pages are never focused unless told so; the player's page is.
   Send("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
+  AutoAttachFrames(*session_);
   session_->Send("Runtime.runIfWaitingForDebugger", {}, [self](const devtools::Message& reply) {
     if (reply.error.empty()) self->OnCreated();
   });
@@ -288,6 +290,7 @@ void BrowserImpl::OnCreated() {
 void BrowserImpl::Detach() {
   if (session_) session_->Close();
   session_.reset();
+  for (auto& [frame, session] : std::exchange(frame_sessions_, {})) session->Close();
   target_id_.clear();
   decoder_.reset();
   page_ui_.reset();
@@ -305,6 +308,7 @@ void BrowserImpl::CloseNow() {
   if (closed_) return;
   closed_ = true;
   CefRefPtr<BrowserImpl> keep_alive = this;
+  for (auto& [frame, session] : std::exchange(frame_sessions_, {})) session->Close();
   if (session_) {
     session_->Close();
     session_.reset();

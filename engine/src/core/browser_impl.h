@@ -96,7 +96,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // The browser process is gone: forget the target, keep the window, the
   // client and the address to come back to. Attach again after a restart.
   void Detach();
-  void OnEvent(const devtools::Message& message);
+  // `from`: the session the event came on, the page's own or that of one of
+  // its out-of-process frames.
+  void OnEvent(const devtools::Message& message, const std::shared_ptr<DevToolsSession>& from);
   // True for the events of the page's native parts (core/page_ui.h).
   bool OnViewEvent(const devtools::Message& message);
   // Closes the target and says goodbye to the client (OnBeforeClose).
@@ -122,10 +124,19 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void SetHidden(bool hidden);
   void StartScreencast();
 
+  // frame_targets.cc, UI thread: out-of-process frames, each a target of
+  // its own attached on the session of the frame that holds it.
+  void AutoAttachFrames(DevToolsSession& session);
+  void OnTargetAttached(const devtools::Json& params);
+  void OnTargetDetached(const devtools::Json& params);
+  // The session that serves `frame_id`: its out-of-process frame's, or the page's.
+  std::shared_ptr<DevToolsSession> SessionFor(const std::string& frame_id);
+  void NoteFrameSession(const std::string& frame_id, const std::shared_ptr<DevToolsSession>& from);
+
   // browser_events.cc, UI thread.
-  void OnRequestPaused(const devtools::Json& params);
-  void OnDocumentRequest(const devtools::PausedRequest& paused, CefRefPtr<FrameImpl> frame);
-  void OnDocumentResponse(const devtools::PausedRequest& paused, CefRefPtr<FrameImpl> frame);
+  void OnRequestPaused(const devtools::Json& params, DevToolsSession& from);
+  void OnDocumentRequest(const devtools::PausedRequest& paused, CefRefPtr<FrameImpl> frame,
+                         DevToolsSession& from);
   void OnLoadingFailed(const devtools::Json& params);
   void LoadHtml(const std::string& frame_id, const std::string& html, const std::string& url);
   void OnFrameNavigated(const devtools::Json& params);
@@ -160,6 +171,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // UI thread.
   std::string target_id_;
   std::shared_ptr<DevToolsSession> session_;
+  // Sessions of the page's out-of-process frames, by the frames they serve.
+  std::map<std::string, std::shared_ptr<DevToolsSession>> frame_sessions_;
   // The main frame's address to load on each attach: the first URL, then the
   // last committed one, so that a restarted browser comes back there.
   std::string last_url_;

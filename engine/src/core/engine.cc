@@ -90,6 +90,10 @@ std::shared_ptr<DevToolsSession> Engine::root() {
   return connection_ ? connection_->root() : nullptr;
 }
 
+std::shared_ptr<DevToolsSession> Engine::AddSession(const std::string& session_id) {
+  return connection_ ? connection_->AddSession(session_id) : nullptr;
+}
+
 void Engine::OnConnected() {
   root()->SetEventSink([this](const devtools::Message& message) { OnRootEvent(message); });
   WatchLiveness(connection_count_);

@@ -55,6 +55,9 @@ class Engine {
 
   // UI thread. The browser-wide session; null while there is no browser.
   std::shared_ptr<DevToolsSession> root();
+  // A session for a target attached on another session (flattened); null
+  // while there is no browser.
+  std::shared_ptr<DevToolsSession> AddSession(const std::string& session_id);
   void Forget(BrowserImpl* browser);
 
  private:

@@ -33,11 +33,8 @@ std::vector<std::wstring> BrowserSwitches(const BrowserLaunchOptions& options) {
       L"--disable-extensions",
       L"--disable-quic",
       L"--password-store=basic",
-      // One renderer per page, as the engine's frames expect: sub-frames
-      // load in their page's process and pause on its session.
-      L"--disable-site-isolation-trials",
-      L"--disable-features=IsolateOrigins,site-per-process,Translate,MediaRouter,"
-      L"OptimizationHints,AutofillServerCommunication",
+      // Services that call home; site isolation stays on.
+      L"--disable-features=Translate,MediaRouter,OptimizationHints,AutofillServerCommunication",
   };
   if (!options.locale.empty()) switches.push_back(L"--lang=" + options.locale);
   if (!options.user_agent.empty()) switches.push_back(L"--user-agent=" + options.user_agent);

@@ -55,6 +55,26 @@ std::map<std::string, TestResponse> EngineTest::Pages() {
                   "<script>try { window.__velmoraTitle('injected') } catch (e) {}"
                   "</script>")}},
       {"/long-title", {200, Page("short", "<script>document.title = 'y'.repeat(3e7)</script>")}},
+      // Frames of another site (localhost against the page's 127.0.0.1), in
+      // renderers of their own.
+      {"/cross-site",
+       {200, Page("cross-site",
+                  "<iframe id='f' style='position:absolute;left:0;top:0;"
+                  "width:400px;height:300px;border:0'></iframe><script>f.src = "
+                  "location.protocol + '//localhost:' + location.port + "
+                  "location.hash.slice(1)</script>")}},
+      {"/other-site/marker",
+       {200, Page("other",
+                  "<script>setTimeout(() => location.href = '/other-site/zivorod', "
+                  "300)</script>")}},
+      {"/other-site/zivorod", {200, Page("marker", "marker")}},
+      {"/other-site/fails",
+       {200, Page("other",
+                  "<script>setTimeout(() => location.href = 'http://localhost:1/', "
+                  "300)</script>")}},
+      {"/other-site/popup",
+       {200, Page("other", std::string("<div onclick=\"window.open('/from-frame')\" ") + kBlock +
+                               ";top:0'>open</div>")}},
       // A message far past what the engine takes, then a sign of life.
       {"/huge-console",
        {200, Page("huge",

@@ -1,0 +1,63 @@
+// BrowserImpl on the engine's UI thread: frames of other sites, which the
+// browser's site isolation puts in renderers of their own. Each attaches as
+// a target on the session of the frame that holds it (flattened, and in turn
+// for its own frames); its events come here like the page's, so that
+// navigations, failed loads and popups in it reach the same handlers, and
+// the commands about its frames go back on its session.
+#include "core/browser_impl.h"
+#include "core/engine.h"
+#include "core/log.h"
+
+namespace engine {
+
+void BrowserImpl::AutoAttachFrames(DevToolsSession& session) {
+  session.Send("Target.setAutoAttach",
+               {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}});
+}
+
+void BrowserImpl::OnTargetAttached(const devtools::Json& params) {
+  const std::optional<devtools::AttachedTarget> target = devtools::ParseAttachedToTarget(params);
+  std::shared_ptr<DevToolsSession> child =
+      target ? Engine::Get().AddSession(target->session_id) : nullptr;
+  if (!child) return;
+  if (target->type != "iframe") {
+    // A worker of the page: nothing of ours, but it waits to be let run.
+    child->Send("Runtime.runIfWaitingForDebugger", {});
+    child->Close();
+    return;
+  }
+  frame_sessions_[target->target_id] = child;
+  CefRefPtr<BrowserImpl> self = this;
+  child->SetEventSink([self, weak = std::weak_ptr(child)](const devtools::Message& message) {
+    if (auto from = weak.lock()) self->OnEvent(message, from);
+  });
+  child->Send("Page.enable", {});
+  child->Send("Page.setLifecycleEventsEnabled", {{"enabled", true}});
+  child->Send("Fetch.enable", devtools::DocumentFetchPatterns());
+  child->Send("Network.enable", {});
+  AutoAttachFrames(*child);
+  child->Send("Runtime.runIfWaitingForDebugger", {});
+}
+
+void BrowserImpl::OnTargetDetached(const devtools::Json& params) {
+  const std::string session_id = params.value("sessionId", "");
+  std::erase_if(frame_sessions_, [&session_id](const auto& entry) {
+    if (entry.second->id() != session_id) return false;
+    entry.second->Close();
+    return true;
+  });
+}
+
+std::shared_ptr<DevToolsSession> BrowserImpl::SessionFor(const std::string& frame_id) {
+  const auto found = frame_sessions_.find(frame_id);
+  return found != frame_sessions_.end() ? found->second : session_;
+}
+
+void BrowserImpl::NoteFrameSession(const std::string& frame_id,
+                                   const std::shared_ptr<DevToolsSession>& from) {
+  // The page's session names frames of other processes too (as they attach
+  // to it); only a frame's own process speaks for it.
+  if (from != session_ && !frame_id.empty()) frame_sessions_[frame_id] = from;
+}
+
+}  // namespace engine

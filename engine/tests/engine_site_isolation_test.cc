@@ -1,0 +1,58 @@
+// Frames of other sites in renderers of their own, as the browser's site
+// isolation puts them, and the same navigation, error and popup calls for
+// them as for any frame.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/engine_test.h"
+#include "support/host_processes.h"
+
+namespace {
+
+bool HasSubFrameEvent(RecordingClient& client, const std::string& kind, const std::string& url) {
+  for (const auto& event : client.EventsOfKind(kind)) {
+    if (!event.main_frame && event.url.find(url) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST_F(EngineTest, AFrameOfAnotherSiteRunsInARendererOfItsOwnAndItsNavigationsAreAsked) {
+  const std::string marker = BrowserMarker();
+  if (!HostProcessesMentioning(marker)) GTEST_SKIP() << "no host /proc to look at";
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/cross-site#/other-site/marker"), {0, 0, 400, 300}));
+  // The frame's own navigation, paused on its own session, reaches the handler.
+  ASSERT_TRUE(
+      PumpUntil([&] { return HasSubFrameEvent(*client_, "browse", "/other-site/zivorod"); }));
+  EXPECT_TRUE(PumpUntil([&] { return server_->WasRequested("/other-site/zivorod"); }));
+
+  const std::vector<std::wstring> browser =
+      HostProcessesMentioning(marker).value_or(std::vector<std::wstring>{});
+  const std::vector<std::wstring> unisolated =
+      HostProcessesMentioning("--disable-site-isolation-trials")
+          .value_or(std::vector<std::wstring>{});
+  for (const auto& pid : unisolated) {
+    EXPECT_EQ(std::count(browser.begin(), browser.end(), pid), 0) << "isolation switched off";
+  }
+  EXPECT_GE(HostDescendantsMentioning(browser, "--type=renderer").size(), 2u);
+}
+
+TEST_F(EngineTest, AFailedLoadInAFrameOfAnotherSiteIsReportedForThatFrame) {
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/cross-site#/other-site/fails"), {0, 0, 400, 300}));
+  ASSERT_TRUE(PumpUntil([&] { return HasSubFrameEvent(*client_, "error", "localhost:1"); }));
+  for (const auto& error : client_->EventsOfKind("error")) EXPECT_FALSE(error.main_frame);
+}
+
+TEST_F(EngineTest, APopupFromAFrameOfAnotherSiteReachesThePolicy) {
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/cross-site#/other-site/popup"), {0, 0, 400, 300}));
+  ASSERT_TRUE(PumpUntil([&] { return server_->WasRequested("/other-site/popup"); }));
+  ASSERT_TRUE(WaitForPaint(10, 10));
+  Pump(500);
+  Click(10, 10);
+  EXPECT_TRUE(PumpUntil([&] { return client_->Has("popup", "/from-frame"); }));
+}
+
+}  // namespace
