@@ -11,6 +11,8 @@ namespace {
 
 Bitmap Solid(uint32_t bgra) { return {4, 4, std::vector<uint32_t>(16, bgra)}; }
 
+void Show(ViewSurface& surface, Bitmap frame, FrameStamp stamp) { surface.SwapFrame(frame, stamp); }
+
 // Paints `surface` into a memory bitmap and reads back one pixel.
 COLORREF PaintedPixel(ViewSurface& surface, int x, int y) {
   HDC screen = GetDC(nullptr);
@@ -37,36 +39,38 @@ TEST(ViewSurfaceTest, AFrameThatArrivedBeforeTheOneHeldIsNeverPainted) {
   EXPECT_LT(first.sequence, second.sequence);
 
   // The decode of the newer frame finishes first.
-  surface.SetFrame(Solid(kBlue), second);
+  Show(surface, Solid(kBlue), second);
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(0, 0, 255));
-  surface.SetFrame(Solid(kRed), first);
+  Show(surface, Solid(kRed), first);
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(0, 0, 255));
   // A repeat of the frame held is not new either.
-  surface.SetFrame(Solid(kRed), second);
+  Show(surface, Solid(kRed), second);
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(0, 0, 255));
 
-  surface.SetFrame(Solid(kRed), surface.StampArrival());
+  Bitmap next = Solid(kRed);
+  surface.SwapFrame(next, surface.StampArrival());
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(255, 0, 0));
   EXPECT_EQ(PaintedPixel(surface, 10, 10), RGB(255, 255, 255)) << "white beyond the frame";
+  EXPECT_EQ(next.pixels[0], kBlue) << "the frame it replaced comes back for reuse";
 }
 
 TEST(ViewSurfaceTest, ADroppedFrameLeavesWhiteAndKeepsTheOrder) {
   ViewSurface surface;
   const FrameStamp old_page = surface.StampArrival();
-  surface.SetFrame(Solid(kRed), surface.StampArrival());
+  Show(surface, Solid(kRed), surface.StampArrival());
   surface.DropFrame();
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(255, 255, 255));
-  surface.SetFrame(Solid(kRed), old_page);  // a late decode of the page that is gone
+  Show(surface, Solid(kRed), old_page);  // a late decode of the page that is gone
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(255, 255, 255));
-  surface.SetFrame(Solid(kBlue), surface.StampArrival());
+  Show(surface, Solid(kBlue), surface.StampArrival());
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(0, 0, 255));
 }
 
 TEST(ViewSurfaceTest, StatsCountEachFramePaintedOnceWithItsDelay) {
   ViewSurface surface;
-  surface.SetFrame(Solid(kRed), surface.StampArrival());
+  Show(surface, Solid(kRed), surface.StampArrival());
   static_cast<void>(surface.StampArrival());  // arrived, replaced before its decode
-  surface.SetFrame(Solid(kBlue), surface.StampArrival());
+  Show(surface, Solid(kBlue), surface.StampArrival());
   PaintedPixel(surface, 0, 0);
   PaintedPixel(surface, 0, 0);  // the same frame again: no new paint
 
@@ -102,7 +106,7 @@ TEST(ViewSurfaceTest, OnlyANoticeThatSaysSoOffersARestart) {
 
 TEST(ViewSurfaceTest, TheNoticeCoversAFrameAndClearingItShowsTheFrameAgain) {
   ViewSurface surface;
-  surface.SetFrame(Solid(kRed), surface.StampArrival());
+  Show(surface, Solid(kRed), surface.StampArrival());
   surface.SetNotice(StoppedBrowserNotice(L"The web browser has stopped."), true);
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(255, 255, 255));
   surface.ClearNotice();

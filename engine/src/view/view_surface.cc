@@ -22,11 +22,11 @@ RECT RestartButtonRect(const RECT& client, int text_bottom) {
 
 FrameStamp ViewSurface::StampArrival() { return {++arrivals_, std::chrono::steady_clock::now()}; }
 
-void ViewSurface::SetFrame(Bitmap frame, FrameStamp stamp) {
+void ViewSurface::SwapFrame(Bitmap& frame, FrameStamp stamp) {
   {
     std::lock_guard lock(lock_);
     if (stamp.sequence <= frame_stamp_.sequence) return;
-    frame_ = std::move(frame);
+    std::swap(frame_, frame);
     frame_stamp_ = stamp;
   }
   Invalidate();

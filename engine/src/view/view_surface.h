@@ -15,7 +15,7 @@
 
 namespace engine {
 
-// Top-down rows of 32-bit BGRA pixels.
+// Top-down rows of 32-bit BGRX pixels.
 struct Bitmap {
   int width = 0;
   int height = 0;
@@ -38,16 +38,26 @@ struct ViewStats {
   bool offers_restart = false;
 };
 
-class ViewSurface {
+// Where decoded frames go: the view's surface, or a test's double.
+class DecodedFrameSink {
+ public:
+  virtual ~DecodedFrameSink() = default;
+  // Receive thread, in the order frames arrive.
+  [[nodiscard]] virtual FrameStamp StampArrival() = 0;
+  // Decoder thread. `frame` takes the place of the frame shown, which comes
+  // back in `frame` for the next decode to reuse. A frame that arrived before
+  // the one shown is left where it is, so an older frame never replaces a
+  // newer one on screen.
+  virtual void SwapFrame(Bitmap& frame, FrameStamp stamp) = 0;
+};
+
+class ViewSurface : public DecodedFrameSink {
  public:
   void AttachWindow(HWND hwnd) { hwnd_ = hwnd; }
   [[nodiscard]] HWND window() const { return hwnd_; }
 
-  // Receive thread, in the order frames arrive.
-  [[nodiscard]] FrameStamp StampArrival();
-  // Decoder thread. A frame that arrived before the one held is dropped, so
-  // an older frame never replaces a newer one on screen.
-  void SetFrame(Bitmap frame, FrameStamp stamp);
+  [[nodiscard]] FrameStamp StampArrival() override;
+  void SwapFrame(Bitmap& frame, FrameStamp stamp) override;
   // The page is gone: white until the next frame, which may come from
   // another page; frames stay in order across it.
   void DropFrame();
