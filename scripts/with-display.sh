@@ -27,7 +27,9 @@ done
 export DISPLAY=":$(cat "$display_file")"
 
 # No compositing: frames and screen captures come straight from the X server.
-metacity --sm-disable --no-composite >/dev/null 2>&1 &
+# A frameless window maximised to the whole screen stays maximised: metacity
+# would otherwise make it full screen, which a desktop with a panel never sees.
+metacity --sm-disable --no-composite --no-force-fullscreen >/dev/null 2>&1 &
 wm=$!
 # The window manager is up once it has claimed the root window (the EWMH check window).
 for _ in $(seq 200); do
