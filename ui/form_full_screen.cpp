@@ -9,7 +9,7 @@ DUI_BEGIN_MESSAGE_MAP(CDuiFormFullScreen, CNotifyPump)
 DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)
 DUI_END_MESSAGE_MAP()
 
-CDuiFormFullScreen::CDuiFormFullScreen() : CXMLWnd(L"FormFullScreen.xml") {}
+CDuiFormFullScreen::CDuiFormFullScreen() : CXMLWnd(kSkinFile) {}
 
 void CDuiFormFullScreen::InitWindow() {
   SetTimer(GetHWND(), TIMER_ID_BAR_HIDE, TIMER_BAR_HIDE_INTERVAL_MS, nullptr);

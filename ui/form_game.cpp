@@ -20,7 +20,7 @@ DUI_BEGIN_MESSAGE_MAP(CDuiFormGame, CNotifyPump)
 DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)
 DUI_END_MESSAGE_MAP()
 
-CDuiFormGame::CDuiFormGame() : CXMLWnd(L"FormGame.xml"), m_handler(new SimpleHandler) {}
+CDuiFormGame::CDuiFormGame() : CXMLWnd(kSkinFile), m_handler(new SimpleHandler) {}
 
 CDuiFormGame::~CDuiFormGame() = default;
 

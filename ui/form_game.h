@@ -25,6 +25,8 @@ class SimpleHandler;
 // (IsClosed). However the window closes, it posts WM_SHOW_LOGIN to m_hLoginWnd exactly once.
 class CDuiFormGame : public CXMLWnd {
  public:
+  static constexpr LPCWSTR kSkinFile = L"FormGame.xml";
+
   CDuiFormGame();
   ~CDuiFormGame() override;
 
