@@ -154,6 +154,12 @@ TEST(JpegDecodeTest, RefusesFramesThatAreNotWholeJpegs) {
       {"header only", Truncated(jpeg, 600)},
       {"cut in half", Truncated(jpeg, jpeg.size() / 2)},
       {"end marker missing", Truncated(jpeg, jpeg.size() - 2)},
+      {"end marker only",
+       [&] {
+         Bytes cut = Truncated(jpeg, jpeg.size() / 2);
+         cut.insert(cut.end(), {0xff, 0xd9});
+         return cut;
+       }()},
       {"marker inside the scan", WithMarkerInScan(jpeg)},
       {"zero size", WithSizeZero(jpeg)},
   };
@@ -165,22 +171,22 @@ TEST(JpegDecodeTest, RefusesFramesThatAreNotWholeJpegs) {
   }
 }
 
-// A sink that records each frame handed over, hands back a buffer of its own,
-// and can hold the decoder inside the hand-over.
+// A sink that records each decode run into its one bitmap, and can hold the
+// decoder once a decode is done.
 class RecordingSink : public DecodedFrameSink {
  public:
   struct Shown {
     uint64_t sequence;
-    const uint32_t* pixels;    // the buffer the decoder filled
-    const uint32_t* returned;  // the one it got back
+    bool decoded;
+    const uint32_t* pixels;  // where the decoder wrote
   };
 
   FrameStamp StampArrival() override { return {++arrivals_, std::chrono::steady_clock::now()}; }
 
-  void SwapFrame(Bitmap& frame, FrameStamp stamp) override {
+  void DecodeFrame(FrameStamp stamp, const Decode& decode) override {
     std::unique_lock lock(lock_);
-    std::swap(held_, frame);
-    shown_.push_back({stamp.sequence, held_.pixels.data(), frame.pixels.data()});
+    const bool decoded = decode(held_);
+    shown_.push_back({stamp.sequence, decoded, held_.pixels.data()});
     changed_.notify_all();
     changed_.wait_for(lock, std::chrono::seconds(10), [this] { return !holding_; });
   }
@@ -202,7 +208,7 @@ class RecordingSink : public DecodedFrameSink {
   std::mutex lock_;
   std::condition_variable changed_;
   bool holding_ = false;
-  Bitmap held_{560, 420, std::vector<uint32_t>(560 * 420)};
+  Bitmap held_;
   std::vector<Shown> shown_;
 };
 
@@ -213,14 +219,14 @@ TEST(FrameDecoderTest, FramesArrivingDuringADecodeLeaveOnlyTheNewestToShow) {
   sink->Hold();
   decoder.Submit(frame);
   ASSERT_EQ(sink->WaitForShown(1).size(), 1u);
-  for (int i = 0; i < 3; ++i) decoder.Submit(frame);  // frames 2 to 4, while 1 is handed over
+  for (int i = 0; i < 3; ++i) decoder.Submit(frame);  // frames 2 to 4, while 1 is being shown
   sink->Release();
   const auto shown = sink->WaitForShown(2);
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].sequence, 1u);
   EXPECT_EQ(shown[1].sequence, 4u) << "frames 2 and 3 were replaced while waiting";
-  // The decoder filled the buffer it got back from the first hand-over.
-  EXPECT_EQ(shown[1].pixels, shown[0].returned);
+  EXPECT_TRUE(shown[0].decoded && shown[1].decoded);
+  EXPECT_EQ(shown[1].pixels, shown[0].pixels) << "the same pixels, reused";
 }
 
 std::vector<std::string> LogLines(const char* path) {
@@ -252,9 +258,14 @@ TEST(FrameDecoderTest, EachBadFrameIsDroppedWithOneLogLineAndTheNextGoodOneShown
       EXPECT_EQ(WaitForLogLines(log_path, ++submitted).size(), submitted);
     }
     decoder.Submit(AsBase64(jpeg));
-    const auto shown = sink->WaitForShown(1);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].sequence, 4u);
+    // Only the frame whose scan goes wrong reached the pixels shown; frames cut
+    // short or not JPEG at all never touch them.
+    const auto shown = sink->WaitForShown(2);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].sequence, 3u);
+    EXPECT_FALSE(shown[0].decoded);
+    EXPECT_EQ(shown[1].sequence, 4u);
+    EXPECT_TRUE(shown[1].decoded);
   }
   SetEnvironmentVariableA("VELMORA_ENGINE_LOG", nullptr);
   const auto lines = LogLines(log_path);

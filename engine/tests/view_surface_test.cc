@@ -11,7 +11,12 @@ namespace {
 
 Bitmap Solid(uint32_t bgra) { return {4, 4, std::vector<uint32_t>(16, bgra)}; }
 
-void Show(ViewSurface& surface, Bitmap frame, FrameStamp stamp) { surface.SwapFrame(frame, stamp); }
+void Show(ViewSurface& surface, const Bitmap& frame, FrameStamp stamp) {
+  surface.DecodeFrame(stamp, [&](Bitmap& into) {
+    into = frame;
+    return true;
+  });
+}
 
 // Paints `surface` into a memory bitmap and reads back one pixel.
 COLORREF PaintedPixel(ViewSurface& surface, int x, int y) {
@@ -47,11 +52,19 @@ TEST(ViewSurfaceTest, AFrameThatArrivedBeforeTheOneHeldIsNeverPainted) {
   Show(surface, Solid(kRed), second);
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(0, 0, 255));
 
-  Bitmap next = Solid(kRed);
-  surface.SwapFrame(next, surface.StampArrival());
+  uint32_t decoded_over = 0;
+  surface.DecodeFrame(surface.StampArrival(), [&](Bitmap& into) {
+    decoded_over = into.pixels[0];
+    into = Solid(kRed);
+    return true;
+  });
+  EXPECT_EQ(decoded_over, kBlue) << "decoded straight into the pixels shown";
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(255, 0, 0));
   EXPECT_EQ(PaintedPixel(surface, 10, 10), RGB(255, 255, 255)) << "white beyond the frame";
-  EXPECT_EQ(next.pixels[0], kBlue) << "the frame it replaced comes back for reuse";
+
+  // A decode that fails part way leaves no half frame on screen.
+  surface.DecodeFrame(surface.StampArrival(), [](Bitmap&) { return false; });
+  EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(255, 255, 255));
 }
 
 TEST(ViewSurfaceTest, ADroppedFrameLeavesWhiteAndKeepsTheOrder) {

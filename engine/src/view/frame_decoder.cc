@@ -53,12 +53,16 @@ void FrameDecoder::Run() {
 
 void FrameDecoder::Decode(const std::string& jpeg_base64, FrameStamp stamp) {
   const auto jpeg = Base64Decode(jpeg_base64);
-  std::string why_not = "not base64";
-  if (jpeg && DecodeJpeg(*jpeg, back_, &why_not)) {
-    sink_->SwapFrame(back_, stamp);
+  std::string why_not;
+  if (!jpeg) {
+    why_not = "not base64";
+  } else if (!IsWholeJpeg(*jpeg)) {
+    // Refused before the shown pixels are touched: the frame before stays.
+    why_not = kNotAWholeJpeg;
   } else {
-    Log("frame " + std::to_string(stamp.sequence) + " dropped: " + why_not);
+    sink_->DecodeFrame(stamp, [&](Bitmap& into) { return DecodeJpeg(*jpeg, into, &why_not); });
   }
+  if (!why_not.empty()) Log("frame " + std::to_string(stamp.sequence) + " dropped: " + why_not);
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 // Decodes screencast JPEGs on one thread of its own per browser, so that the
 // receive thread never waits for a decode. Only the newest frame matters: one
-// that arrives while a decode runs replaces any still waiting. The decoder
-// and the sink swap two pixel buffers back and forth, so a steady page costs
-// no allocation per frame.
+// that arrives while a decode runs replaces any still waiting. Frames are
+// decoded straight into the pixels the view shows, so a steady page costs no
+// allocation per frame and no second copy of the screen.
 #ifndef VELMORA_ENGINE_VIEW_FRAME_DECODER_H_
 #define VELMORA_ENGINE_VIEW_FRAME_DECODER_H_
 
@@ -41,8 +41,6 @@ class FrameDecoder {
   FrameStamp waiting_stamp_;
   bool has_waiting_ = false;
   bool stopping_ = false;
-  // The decoder thread's own: where the next frame is decoded to.
-  Bitmap back_;
   UniqueHandle thread_;
 };
 

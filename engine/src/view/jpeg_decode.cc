@@ -70,15 +70,21 @@ bool Decompress(jpeg_decompress_struct& info, ErrorTrap& trap, std::span<const u
 
 }  // namespace
 
+bool IsWholeJpeg(std::span<const uint8_t> jpeg) {
+  return jpeg.size() >= 4 && jpeg[0] == 0xff && jpeg[1] == 0xd8 && jpeg[jpeg.size() - 2] == 0xff &&
+         jpeg.back() == 0xd9;
+}
+
 bool DecodeJpeg(std::span<const uint8_t> jpeg, Bitmap& into, std::string* why_not) {
   jpeg_decompress_struct info = {};
   ErrorTrap trap = {};
   info.err = jpeg_std_error(&trap.manager);
   trap.manager.error_exit = OnFatalError;
   trap.manager.emit_message = OnMessage;
-  const bool decoded = !jpeg.empty() && Decompress(info, trap, jpeg, into);
+  const bool whole = IsWholeJpeg(jpeg);
+  const bool decoded = whole && Decompress(info, trap, jpeg, into);
   jpeg_destroy_decompress(&info);
-  if (!decoded && why_not) *why_not = jpeg.empty() ? "no data" : trap.message;
+  if (!decoded && why_not) *why_not = whole ? trap.message : kNotAWholeJpeg;
   return decoded;
 }
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -44,11 +45,13 @@ class DecodedFrameSink {
   virtual ~DecodedFrameSink() = default;
   // Receive thread, in the order frames arrive.
   [[nodiscard]] virtual FrameStamp StampArrival() = 0;
-  // Decoder thread. `frame` takes the place of the frame shown, which comes
-  // back in `frame` for the next decode to reuse. A frame that arrived before
-  // the one shown is left where it is, so an older frame never replaces a
-  // newer one on screen.
-  virtual void SwapFrame(Bitmap& frame, FrameStamp stamp) = 0;
+  // Decoder thread. Runs `decode` straight into the pixels shown, reused from
+  // frame to frame, so that no second copy of what the screen shows is held;
+  // painting waits meanwhile. A frame that arrived before the one shown is not
+  // decoded, so an older frame never replaces a newer one on screen. When
+  // `decode` fails part way, the view is white until the next frame.
+  using Decode = std::function<bool(Bitmap&)>;
+  virtual void DecodeFrame(FrameStamp stamp, const Decode& decode) = 0;
 };
 
 class ViewSurface : public DecodedFrameSink {
@@ -57,7 +60,7 @@ class ViewSurface : public DecodedFrameSink {
   [[nodiscard]] HWND window() const { return hwnd_; }
 
   [[nodiscard]] FrameStamp StampArrival() override;
-  void SwapFrame(Bitmap& frame, FrameStamp stamp) override;
+  void DecodeFrame(FrameStamp stamp, const Decode& decode) override;
   // The page is gone: white until the next frame, which may come from
   // another page; frames stay in order across it.
   void DropFrame();
