@@ -80,7 +80,20 @@ class Session {
   }
 }
 
+// On a blank page of its own, as the client's figure uses a page that only
+// listens: a click on the portal's page may submit its form and navigate.
+const kClickPage = "data:text/html,<html><body style='margin:0;height:100vh'></body></html>";
+
+function withinSeconds(promise, seconds, what) {
+  return Promise.race([promise, new Promise((_, reject) =>
+    setTimeout(() => reject(new Error(`no ${what} within ${seconds} s`)), seconds * 1000))]);
+}
+
 async function clickRoundTrips(session, sessionId, count) {
+  if (count === 0) return [];
+  const loaded = session.once((m) => m.method === "Page.loadEventFired" && m.sessionId === sessionId);
+  session.send("Page.navigate", { url: kClickPage }, sessionId);
+  await withinSeconds(loaded, 10, "load of the click page");
   await session.send("Runtime.addBinding", { name: "floorClicked" }, sessionId);
   await session.send("Runtime.evaluate", {
     expression: "addEventListener('pointerdown', () => floorClicked(''), true)",
@@ -94,7 +107,7 @@ async function clickRoundTrips(session, sessionId, count) {
     const before = performance.now();
     session.send("Input.dispatchMouseEvent", { type: "mousePressed", ...at }, sessionId);
     session.send("Input.dispatchMouseEvent", { type: "mouseReleased", ...at }, sessionId);
-    await handled;
+    await withinSeconds(handled, 5, "answer to a click");
     trips.push(performance.now() - before);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
