@@ -161,8 +161,11 @@ def decode_figures(frame: Path) -> dict:
                             timeout=120, check=True)
     native = subprocess.run([str(native_decoder()), str(frame), "50"], capture_output=True,
                             text=True, timeout=120, check=True)
-    last_json = lambda text: json.loads([l for l in text.splitlines() if l.startswith("{")][-1])
     return {"engine": last_json(engine.stdout), "native": last_json(native.stdout)}
+
+
+def last_json(text: str) -> dict:
+    return json.loads([line for line in text.splitlines() if line.startswith("{")][-1])
 
 
 # ---- the client
@@ -226,7 +229,11 @@ def engine_view_figures() -> dict:
     done = subprocess.run(["wine", "engine_view_bench.exe"], cwd=BUILD / "bin", capture_output=True,
                           text=True, env=e2e.wine_environment(), timeout=300, check=False)
     text = done.stdout
-    number = lambda pattern: (float(m.group(1)) if (m := re.search(pattern, text)) else None)
+
+    def number(pattern: str):
+        found = re.search(pattern, text)
+        return float(found.group(1)) if found else None
+
     return {"receive_to_paint_ms": number(r"receive to paint: median ([\d.]+) ms"),
             "click_ms": number(r"click round trip.*?median ([\d.]+) ms"),
             "painted_ratio": number(r"\(([\d.]+) x page rate\)"),
