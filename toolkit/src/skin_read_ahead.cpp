@@ -1,7 +1,5 @@
 #include "duilib/skin_read_ahead.h"
 
-#include <windows.h>
-
 #include <set>
 
 #include "duilib/paint_manager.h"
@@ -48,7 +46,6 @@ void ReadSkinAndImages(const std::wstring& resourcePath, const std::wstring& ski
 CSkinReadAhead::CSkinReadAhead(std::vector<std::wstring> skinFiles)
     : m_thread([files = std::move(skinFiles),
                 resourcePath = std::wstring(CPaintManagerUI::GetResourcePath().str())] {
-        ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
         for (const auto& file : files) ReadSkinAndImages(resourcePath, file);
       }) {}
 

@@ -12,8 +12,7 @@ namespace DuiLib {
 
 class CSkinReadAhead {
  public:
-  // Main thread; skin files relative to the resource path. The thread runs
-  // below normal priority, so it never slows the window on screen.
+  // Main thread; skin files relative to the resource path.
   explicit CSkinReadAhead(std::vector<std::wstring> skinFiles);
   // Waits for the reading to end.
   ~CSkinReadAhead();
