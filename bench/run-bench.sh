@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Prints Velmora's benchmark figures from one run against the demo portal.
+# Prints Velmora's figures, each beside its floor measured in the same run, from
+# one run against the demo portal on a desktop with a window manager.
 # Not part of make test: figures are printed, never asserted.
-#   bench/run-bench.sh            (after a build; VELMORA_BUILD_DIR picks the build folder)
+#   bench/run-bench.sh [--rounds N]   (after a build; VELMORA_BUILD_DIR picks the build folder)
+# The browser's native floor client needs node 20 or later (its built-in WebSocket).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 if [ -z "${VELMORA_BENCH_INNER:-}" ]; then
+  node_major=$(node --version 2>/dev/null | sed -n 's/^v\([0-9]*\).*/\1/p')
+  if [ -z "$node_major" ] || [ "$node_major" -lt 20 ]; then
+    echo "run-bench: node 20 or later is needed for the browser's floor client" >&2
+    exit 1
+  fi
   VELMORA_BENCH_INNER=1 exec "$root/scripts/with-display.sh" "$0" "$@"
 fi
 source "$root/scripts/wine-env.sh"

@@ -1,19 +1,41 @@
 #!/usr/bin/env bash
-# Runs a command on the current X display, or on a private Xvfb started and
-# stopped around it when there is none.
+# Runs a command on the current X display, or on a private Xvfb with metacity
+# as its window manager, both started and stopped around it, when there is
+# none: every real desktop has a window manager, and Wine behaves differently
+# without one (it waits on each hide of a top-level window it manages).
 set -euo pipefail
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$@"
 fi
 
 screen=${VELMORA_XVFB_SCREEN:-1920x1080x24}
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"${TMPDIR:-/tmp}/velmora-xvfb.$$" >/dev/null 2>&1 &
+display_file="${TMPDIR:-/tmp}/velmora-xvfb.$$"
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -f "${TMPDIR:-/tmp}/velmora-xvfb.$$"' EXIT
+wm=""
+stop() {
+  if [ -n "$wm" ]; then kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null; fi
+  kill $xvfb 2>/dev/null
+  wait $xvfb 2>/dev/null
+  rm -f "$display_file"
+}
+trap stop EXIT
 for _ in $(seq 100); do
-  [ -s "${TMPDIR:-/tmp}/velmora-xvfb.$$" ] && break
+  [ -s "$display_file" ] && break
   sleep 0.05
 done
-export DISPLAY=":$(cat "${TMPDIR:-/tmp}/velmora-xvfb.$$")"
-echo "with-display: Xvfb on $DISPLAY ($screen)" >&2
+export DISPLAY=":$(cat "$display_file")"
+
+# No compositing: frames and screen captures come straight from the X server.
+# A frameless window maximised to the whole screen stays maximised: metacity
+# would otherwise make it full screen, which a desktop with a panel never sees.
+metacity --sm-disable --no-composite --no-force-fullscreen >/dev/null 2>&1 &
+wm=$!
+# The window manager is up once it has claimed the root window (the EWMH check window).
+for _ in $(seq 200); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  kill -0 "$wm" 2>/dev/null || { echo "with-display: metacity did not start" >&2; exit 1; }
+  sleep 0.05
+done
+echo "with-display: Xvfb on $DISPLAY ($screen) with metacity" >&2
 "$@"

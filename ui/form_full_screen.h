@@ -12,6 +12,7 @@
 // Main thread only: the timer and every state change run in the bar's own message handling.
 class CDuiFormFullScreen : public CXMLWnd {
  public:
+
   CDuiFormFullScreen();
 
   [[nodiscard]] bool IsRevealed() const noexcept { return m_bRevealed; }

@@ -25,6 +25,7 @@ class SimpleHandler;
 // (IsClosed). However the window closes, it posts WM_SHOW_LOGIN to m_hLoginWnd exactly once.
 class CDuiFormGame : public CXMLWnd {
  public:
+
   CDuiFormGame();
   ~CDuiFormGame() override;
 

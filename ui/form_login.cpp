@@ -7,6 +7,7 @@
 #include "include/cef_browser.h"
 #include "ui/app_messages.h"
 #include "ui/engine_shutdown.h"
+#include "ui/form_full_screen.h"
 #include "ui/form_game.h"
 #include "ui/form_login_browser.h"
 #include "ui/login_page_url.h"
@@ -35,6 +36,7 @@ void CDuiFormLogin::InitWindow() {
                           CW_USEDEFAULT, nullptr);
   m_pLoginBrowser->FollowLoginWindow(rc.left, rc.top);
   m_pLoginBrowser->ShowWindow(true, true);
+  ReadGameSkinsAhead();
 }
 
 LRESULT CDuiFormLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -74,6 +76,7 @@ void CDuiFormLogin::ShowLogin() {
   // harmless when no game window is in use.
   if (m_pGameWnd) m_droppedGameWnds.push_back(std::move(m_pGameWnd));
   FreeClosedGameWindows();
+  ReadGameSkinsAhead();
 }
 
 void CDuiFormLogin::EnterGame(const wchar_t* url) {
@@ -107,6 +110,8 @@ void CDuiFormLogin::SetLoginBrowserHidden(bool hidden) {
 }
 
 void CDuiFormLogin::OpenGameWindow(const std::wstring& url) {
+  // Whatever is still being read is waited for rather than read a second time.
+  m_gameSkinsReadAhead.reset();
   // Kept even if its native window fails: no second game window until WM_SHOW_LOGIN.
   m_pGameWnd = std::make_unique<CDuiFormGame>();
   m_pGameWnd->CreateGameWindow(GetHWND(), url);
@@ -118,6 +123,12 @@ void CDuiFormLogin::OpenGameWindow(const std::wstring& url) {
 void CDuiFormLogin::FreeClosedGameWindows() {
   std::erase_if(m_droppedGameWnds,
                 [](const std::unique_ptr<CDuiFormGame>& game) { return game->IsClosed(); });
+}
+
+void CDuiFormLogin::ReadGameSkinsAhead() {
+  if (m_pGameWnd || m_gameSkinsReadAhead) return;
+  m_gameSkinsReadAhead = std::make_unique<DuiLib::CSkinReadAhead>(
+      std::vector<std::wstring>{kGameSkin, kFullScreenBarSkin});
 }
 
 void CDuiFormLogin::EndRun() {

@@ -56,10 +56,13 @@ class CDuiFormLogin : public CXMLWnd {
   void OpenGameWindow(const std::wstring& url);
   void FreeClosedGameWindows();
   void EndRun();
+  void ReadGameSkinsAhead();
 
   std::unique_ptr<CDuiFormLoginBrowser> m_pLoginBrowser;
   // The game window in use; null when there is none.
   std::unique_ptr<CDuiFormGame> m_pGameWnd;
   // Game windows dropped by WM_SHOW_LOGIN whose native window may still be closing.
   std::vector<std::unique_ptr<CDuiFormGame>> m_droppedGameWnds;
+  // The game window's skins, read while the login screen is up; done with once the game opens.
+  std::unique_ptr<DuiLib::CSkinReadAhead> m_gameSkinsReadAhead;
 };

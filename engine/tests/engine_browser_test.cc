@@ -136,9 +136,16 @@ TEST_F(EngineTest, ClickAndTypedTextReachThePage) {
   ASSERT_TRUE(StartEngine());
   ASSERT_TRUE(CreateBrowser(server_->Url("/input")));
   ASSERT_TRUE(WaitForPaint(100, 30));
-  Click(100, 30);
-  ASSERT_TRUE(PumpUntil([&] { return client_->Has("title", "clicked"); }));
-  EXPECT_EQ(GetFocus(), BrowserWindow());
+  // The window manager's activation of the new window may come after the click and take the focus
+  // back to the top-level window; the player then clicks again.
+  const auto clicked_with_focus = [&] {
+    return client_->Has("title", "clicked") && GetFocus() == BrowserWindow();
+  };
+  for (int attempt = 0; attempt < 5 && !clicked_with_focus(); ++attempt) {
+    Click(100, 30);
+    PumpUntil(clicked_with_focus, 2000);
+  }
+  ASSERT_TRUE(clicked_with_focus());
   Type(L"player1");
   ASSERT_TRUE(PumpUntil([&] { return client_->Has("title", "typed:player1"); }));
 }

@@ -12,6 +12,13 @@ namespace {
 
 Bitmap Solid(uint32_t bgra) { return {4, 4, std::vector<uint32_t>(16, bgra)}; }
 
+void Show(ViewSurface& surface, const Bitmap& frame, FrameStamp stamp) {
+  surface.DecodeFrame(stamp, [&](Bitmap& into) {
+    into = frame;
+    return true;
+  });
+}
+
 // Paints `surface` into a memory bitmap and reads back one pixel.
 COLORREF PaintedPixel(ViewSurface& surface, int x, int y) {
   HDC screen = GetDC(nullptr);
@@ -38,36 +45,46 @@ TEST(ViewSurfaceTest, AFrameThatArrivedBeforeTheOneHeldIsNeverPainted) {
   EXPECT_LT(first.sequence, second.sequence);
 
   // The decode of the newer frame finishes first.
-  surface.SetFrame(Solid(kBlue), second);
+  Show(surface, Solid(kBlue), second);
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(0, 0, 255));
-  surface.SetFrame(Solid(kRed), first);
+  Show(surface, Solid(kRed), first);
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(0, 0, 255));
   // A repeat of the frame held is not new either.
-  surface.SetFrame(Solid(kRed), second);
+  Show(surface, Solid(kRed), second);
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(0, 0, 255));
 
-  surface.SetFrame(Solid(kRed), surface.StampArrival());
+  uint32_t decoded_over = 0;
+  surface.DecodeFrame(surface.StampArrival(), [&](Bitmap& into) {
+    decoded_over = into.pixels[0];
+    into = Solid(kRed);
+    return true;
+  });
+  EXPECT_EQ(decoded_over, kBlue) << "decoded straight into the pixels shown";
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(255, 0, 0));
   EXPECT_EQ(PaintedPixel(surface, 10, 10), RGB(255, 255, 255)) << "white beyond the frame";
+
+  // A decode that fails part way leaves no half frame on screen.
+  surface.DecodeFrame(surface.StampArrival(), [](Bitmap&) { return false; });
+  EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(255, 255, 255));
 }
 
 TEST(ViewSurfaceTest, ADroppedFrameLeavesWhiteAndKeepsTheOrder) {
   ViewSurface surface;
   const FrameStamp old_page = surface.StampArrival();
-  surface.SetFrame(Solid(kRed), surface.StampArrival());
+  Show(surface, Solid(kRed), surface.StampArrival());
   surface.DropFrame();
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(255, 255, 255));
-  surface.SetFrame(Solid(kRed), old_page);  // a late decode of the page that is gone
+  Show(surface, Solid(kRed), old_page);  // a late decode of the page that is gone
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(255, 255, 255));
-  surface.SetFrame(Solid(kBlue), surface.StampArrival());
+  Show(surface, Solid(kBlue), surface.StampArrival());
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(0, 0, 255));
 }
 
 TEST(ViewSurfaceTest, StatsCountEachFramePaintedOnceWithItsDelay) {
   ViewSurface surface;
-  surface.SetFrame(Solid(kRed), surface.StampArrival());
+  Show(surface, Solid(kRed), surface.StampArrival());
   static_cast<void>(surface.StampArrival());  // arrived, replaced before its decode
-  surface.SetFrame(Solid(kBlue), surface.StampArrival());
+  Show(surface, Solid(kBlue), surface.StampArrival());
   PaintedPixel(surface, 0, 0);
   PaintedPixel(surface, 0, 0);  // the same frame again: no new paint
 
@@ -103,7 +120,7 @@ TEST(ViewSurfaceTest, OnlyANoticeThatSaysSoOffersARestart) {
 
 TEST(ViewSurfaceTest, TheNoticeCoversAFrameAndClearingItShowsTheFrameAgain) {
   ViewSurface surface;
-  surface.SetFrame(Solid(kRed), surface.StampArrival());
+  Show(surface, Solid(kRed), surface.StampArrival());
   surface.SetNotice(StoppedBrowserNotice(L"The web browser has stopped."), true);
   EXPECT_EQ(PaintedPixel(surface, 1, 1), RGB(255, 255, 255));
   surface.ClearNotice();
@@ -123,7 +140,7 @@ TEST(ViewSurfaceTest, TheSweepShowsWhileThereIsNoFrameAndOverAFrameWhosePageLoad
   EXPECT_TRUE(IsSweep(PaintedPixel(surface, 100, 50)));
   EXPECT_TRUE(surface.AnimatedRect(client));
 
-  surface.SetFrame(Solid(kRed), surface.StampArrival());
+  Show(surface, Solid(kRed), surface.StampArrival());
   EXPECT_EQ(PaintedPixel(surface, 100, 50), RGB(255, 255, 255));
   EXPECT_FALSE(surface.AnimatedRect(client));
 
@@ -144,7 +161,7 @@ TEST(ViewSurfaceTest, AFrameThatArrivedBeforeItWasDroppedIsNeverPainted) {
   ViewSurface surface;
   const FrameStamp in_flight = surface.StampArrival();
   surface.DropFrame();
-  surface.SetFrame(Solid(kRed), in_flight);  // its decode ends after the drop
+  Show(surface, Solid(kRed), in_flight);  // its decode ends after the drop
   EXPECT_TRUE(IsSweep(PaintedPixel(surface, 100, 50)));
   EXPECT_NE(PaintedPixel(surface, 1, 1), RGB(255, 0, 0));
 }

@@ -10,5 +10,6 @@
 #include "duilib/button.h"
 #include "duilib/paint_manager.h"
 #include "duilib/dialog_builder.h"
+#include "duilib/skin_read_ahead.h"
 #include "duilib/window_wnd.h"
 #include "duilib/window_impl_base.h"

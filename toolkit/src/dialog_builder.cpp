@@ -7,6 +7,8 @@
 #include "duilib/container.h"
 #include "duilib/label.h"
 #include "duilib/paint_manager.h"
+#include "read_ahead_store.h"
+#include "skin_file.h"
 #include "skin_reader.h"
 #include "skin_values.h"
 
@@ -17,48 +19,10 @@ using skin::Attribute;
 using skin::Element;
 using skin::Position;
 
-// Skins are a few kilobytes; anything past this is not a skin.
-constexpr DWORD kMaxSkinBytes = 4 * 1024 * 1024;
-
 struct BuildError {
   std::wstring what;
   Position at;
 };
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : m_handle(handle) {}
-  ~FileHandle() {
-    if (m_handle != INVALID_HANDLE_VALUE) ::CloseHandle(m_handle);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  HANDLE get() const { return m_handle; }
-
- private:
-  HANDLE m_handle;
-};
-
-std::optional<std::string> ReadWholeFile(const std::wstring& path) {
-  FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) return std::nullopt;
-  LARGE_INTEGER size;
-  if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxSkinBytes) return std::nullopt;
-  std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
-  DWORD read = 0;
-  if (!bytes.empty() &&
-      (!::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-       read != bytes.size())) {
-    return std::nullopt;
-  }
-  return bytes;
-}
-
-std::wstring FolderOf(const std::wstring& file) {
-  const size_t slash = file.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : file.substr(0, slash + 1);
-}
 
 std::unique_ptr<CControlUI> MakeBuiltIn(const std::wstring& name) {
   if (name == L"Control") return std::make_unique<CControlUI>();
@@ -188,7 +152,8 @@ std::unique_ptr<CControlUI> CDialogBuilder::Create(LPCTSTR pstrFile,
                                                    CPaintManagerUI* pManager) {
   const std::wstring file = pstrFile ? pstrFile : L"";
   const std::wstring path = (CPaintManagerUI::GetResourcePath() + file.c_str()).str();
-  const auto bytes = ReadWholeFile(path);
+  auto bytes = read_ahead::TakeSkin(path);
+  if (!bytes) bytes = ReadSkinFile(path);
   if (!bytes) {
     Fail({path, 0, 0, L"the skin file is missing, unreadable or too large"});
     return nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "image_loader.h"
+#include "read_ahead_store.h"
 #include "render.h"
 #include "tool_tip.h"
 
@@ -215,7 +216,8 @@ const SkinImage* CPaintManagerUI::GetImage(const CDuiString& name) {
   const auto found = m_images.find(name.str());
   if (found != m_images.end()) return found->second.get();
   const std::wstring path = (s_strResourcePath + m_sImageFolder + name).str();
-  auto image = LoadImageFile(path);
+  auto image = read_ahead::TakeImage(path);
+  if (!image) image = LoadImageFile(path);
   if (!image) {
     const std::wstring line = L"Velmora skin: image " + path +
                               L" is missing or unreadable; "

@@ -28,15 +28,22 @@ inline void PumpMessages() {
   }
 }
 
-// Pumps messages until done() holds or a generous bound passes; returns done().
-// Wine applies some window changes (maximising, under load) a little later.
-template <typename Done>
-bool PumpUntil(Done done) {
-  for (int round = 0; round < 100 && !done(); ++round) {
+// Pumps messages for `ms` milliseconds.
+inline void PumpFor(DWORD ms) {
+  const DWORD start = ::GetTickCount();
+  for (DWORD now = start; now - start < ms; now = ::GetTickCount()) {
     PumpMessages();
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - (now - start), QS_ALLINPUT);
   }
   PumpMessages();
+}
+
+// Pumps messages until done() holds or five seconds pass; returns done().
+// The window manager and Wine apply some window changes a little later.
+template <typename Done>
+bool PumpUntil(Done done) {
+  const DWORD start = ::GetTickCount();
+  while (!done() && ::GetTickCount() - start < 5000) PumpFor(20);
   return done();
 }
 

@@ -93,18 +93,13 @@ TEST_F(FullScreenTest, EveryWayBackRestoresTheNormalWindowAndClosesTheBar) {
 TEST_F(FullScreenTest, AMaximisedWindowIsMaximisedAgainAfterwards) {
   CreateGameWindow();
   RegisterBrowser();
-  PumpMessages();
-  Click(L"maxbtn");
-  PumpMessages();
-  ASSERT_TRUE(IsZoomed(GameHwnd()));
+  ASSERT_TRUE(ClickUntilZoomed(GameHwnd(), [&] { Click(L"maxbtn"); }));
+  // The window manager answers each change in its own time.
   Click(L"fullscreenbtn");
-  PumpMessages();
-  EXPECT_FALSE(IsZoomed(GameHwnd()));
+  EXPECT_TRUE(PumpUntil([&] { return !IsZoomed(GameHwnd()); }));
   ExpectFullScreen();
-  // Checked as the leave leaves it: without a window manager, Wine un-maximises a captioned window
-  // once X reports no maximised state, which a manager would have set.
   SendMessageW(GameHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
-  EXPECT_TRUE(IsZoomed(GameHwnd()));
+  EXPECT_TRUE(PumpUntil([&] { return IsZoomed(GameHwnd()) != FALSE; }));
   ExpectLeft(m_workArea);
   WINDOWPLACEMENT placement{};
   placement.length = sizeof(placement);

@@ -99,15 +99,11 @@ TEST_F(FormGameTest, MessagesThatRunTheLayout) {
 TEST_F(FormGameTest, MaximiseAndRestoreFollowTheWindowsSize) {
   CreateGameWindow();
   RegisterBrowser();
-  PumpMessages();
-  Click(L"maxbtn");
-  PumpMessages();
-  ASSERT_TRUE(IsZoomed(GameHwnd()));
+  ASSERT_TRUE(ClickUntilZoomed(GameHwnd(), [&] { Click(L"maxbtn"); }));
   EXPECT_EQ(WindowRectOf(GameHwnd()), m_workArea);
   EXPECT_EQ(ChildRectOf(m_hBrowser), ExpectedBrowserRect());
   Click(L"restorebtn");
-  PumpMessages();
-  EXPECT_FALSE(IsZoomed(GameHwnd()));
+  EXPECT_TRUE(PumpUntil([&] { return !IsZoomed(GameHwnd()); }));
   EXPECT_EQ(WindowRectOf(GameHwnd()), GameWindowStartRect(m_workArea));
   EXPECT_EQ(ChildRectOf(m_hBrowser), ExpectedBrowserRect());
 }

@@ -47,6 +47,40 @@ void PumpMessages() {
   }
 }
 
+namespace {
+
+void PumpFor(DWORD ms) {
+  const DWORD start = GetTickCount();
+  for (DWORD now = start; now - start < ms; now = GetTickCount()) {
+    PumpMessages();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - (now - start), QS_ALLINPUT);
+  }
+  PumpMessages();
+}
+
+}  // namespace
+
+bool PumpUntil(const std::function<bool()>& done) {
+  const DWORD start = GetTickCount();
+  while (!done() && GetTickCount() - start < 5000) PumpFor(20);
+  return done();
+}
+
+bool ClickUntilZoomed(HWND window, const std::function<void()>& click) {
+  WINDOWPLACEMENT normal{};
+  normal.length = sizeof(normal);
+  GetWindowPlacement(window, &normal);
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    click();
+    PumpFor(250);
+    if (IsZoomed(window)) return true;
+    // Undone by the manager's late map, which leaves the maximised size behind.
+    SetWindowPlacement(window, &normal);
+    PumpFor(50);
+  }
+  return false;
+}
+
 int TakePosted(HWND window, UINT message) {
   int count = 0;
   MSG msg;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <span>
@@ -33,6 +34,16 @@ void ClickAt(HWND window, const RECT& controlRect);
 
 // Dispatches everything queued for this thread's windows.
 void PumpMessages();
+
+// Pumps until `done` or five seconds have passed; returns `done()`. For what a window manager
+// does in its own time.
+bool PumpUntil(const std::function<bool()>& done);
+
+// Maximises `window` with `click` as a player does, on a window already on screen: a window
+// manager maps a window that was maximised before it took it over at its normal size, and nothing
+// tells the program when that happens. So it puts the window back and clicks again until the
+// window stays maximised.
+bool ClickUntilZoomed(HWND window, const std::function<void()>& click);
 
 // The number of posted messages of one kind waiting for `window`; takes them out of the queue.
 [[nodiscard]] int TakePosted(HWND window, UINT message);

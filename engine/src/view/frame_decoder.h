@@ -1,21 +1,17 @@
-// Decodes screencast JPEGs with WIC on threads of its own, so that the
-// receive thread never waits for a decode. A large frame takes WIC longer to
-// decode than the page takes to draw one, so a few threads decode at once;
-// the surface puts their results back in arrival order. Only the newest
-// frame matters: one that arrives while every thread is busy replaces any
-// still waiting.
+// Decodes screencast JPEGs on one thread of its own per browser, so that the
+// receive thread never waits for a decode. Only the newest frame matters: one
+// that arrives while a decode runs replaces any still waiting. Frames are
+// decoded straight into the pixels the view shows, so a steady page costs no
+// allocation per frame and no second copy of the screen.
 #ifndef VELMORA_ENGINE_VIEW_FRAME_DECODER_H_
 #define VELMORA_ENGINE_VIEW_FRAME_DECODER_H_
 
 #include <windows.h>
-#include <wincodec.h>
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "launch/win_handle.h"
 #include "view/view_surface.h"
@@ -24,7 +20,7 @@ namespace engine {
 
 class FrameDecoder {
  public:
-  explicit FrameDecoder(std::shared_ptr<ViewSurface> surface);
+  explicit FrameDecoder(std::shared_ptr<DecodedFrameSink> sink);
   ~FrameDecoder();
   FrameDecoder(const FrameDecoder&) = delete;
   FrameDecoder& operator=(const FrameDecoder&) = delete;
@@ -35,21 +31,18 @@ class FrameDecoder {
  private:
   static DWORD WINAPI Main(void* self);
   void Run();
+  void Decode(const std::string& jpeg_base64, FrameStamp stamp);
 
-  std::shared_ptr<ViewSurface> surface_;
+  std::shared_ptr<DecodedFrameSink> sink_;
+  // Guarded by lock_, shared by the receive and the decoder thread.
   std::mutex lock_;
   std::condition_variable wake_;
-  struct Waiting {
-    std::string jpeg_base64;
-    FrameStamp stamp;
-  };
-  std::optional<Waiting> waiting_;
+  std::string waiting_;
+  FrameStamp waiting_stamp_;
+  bool has_waiting_ = false;
   bool stopping_ = false;
-  std::vector<UniqueHandle> threads_;
+  UniqueHandle thread_;
 };
-
-// One JPEG to pixels; null for data WIC cannot read.
-std::optional<Bitmap> DecodeJpeg(IWICImagingFactory* factory, const std::string& jpeg_base64);
 
 }  // namespace engine
 

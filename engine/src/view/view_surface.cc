@@ -24,11 +24,11 @@ RECT RestartButtonRect(const RECT& client, int text_bottom) {
 
 FrameStamp ViewSurface::StampArrival() { return {++arrivals_, std::chrono::steady_clock::now()}; }
 
-void ViewSurface::SetFrame(Bitmap frame, FrameStamp stamp) {
+void ViewSurface::DecodeFrame(FrameStamp stamp, const Decode& decode) {
   {
     std::lock_guard lock(lock_);
     if (stamp.sequence <= frame_stamp_.sequence) return;
-    frame_ = std::move(frame);
+    if (!decode(frame_)) frame_ = {};
     frame_stamp_ = stamp;
   }
   Invalidate();

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -17,7 +18,7 @@
 
 namespace engine {
 
-// Top-down rows of 32-bit BGRA pixels.
+// Top-down rows of 32-bit BGRX pixels.
 struct Bitmap {
   int width = 0;
   int height = 0;
@@ -40,16 +41,28 @@ struct ViewStats {
   bool offers_restart = false;
 };
 
-class ViewSurface {
+// Where decoded frames go: the view's surface, or a test's double.
+class DecodedFrameSink {
+ public:
+  virtual ~DecodedFrameSink() = default;
+  // Receive thread, in the order frames arrive.
+  [[nodiscard]] virtual FrameStamp StampArrival() = 0;
+  // Decoder thread. Runs `decode` straight into the pixels shown, reused from
+  // frame to frame, so that no second copy of what the screen shows is held;
+  // painting waits meanwhile. A frame that arrived before the one shown is not
+  // decoded, so an older frame never replaces a newer one on screen. When
+  // `decode` fails part way, the view is white until the next frame.
+  using Decode = std::function<bool(Bitmap&)>;
+  virtual void DecodeFrame(FrameStamp stamp, const Decode& decode) = 0;
+};
+
+class ViewSurface : public DecodedFrameSink {
  public:
   void AttachWindow(HWND hwnd) { hwnd_ = hwnd; }
   [[nodiscard]] HWND window() const { return hwnd_; }
 
-  // Receive thread, in the order frames arrive.
-  [[nodiscard]] FrameStamp StampArrival();
-  // Decoder thread. A frame that arrived before the one held is dropped, so
-  // an older frame never replaces a newer one on screen.
-  void SetFrame(Bitmap frame, FrameStamp stamp);
+  [[nodiscard]] FrameStamp StampArrival() override;
+  void DecodeFrame(FrameStamp stamp, const Decode& decode) override;
   // The page is gone, or what it showed is stale: nothing until a frame that
   // arrives after this call; one that arrived before it, still being decoded,
   // is never painted.

@@ -1,0 +1,56 @@
+#include "duilib/skin_read_ahead.h"
+
+#include <set>
+
+#include "duilib/paint_manager.h"
+#include "image_loader.h"
+#include "read_ahead_store.h"
+#include "skin_file.h"
+#include "skin_reader.h"
+
+namespace DuiLib {
+namespace {
+
+bool NamesAnImage(const std::wstring& attribute) {
+  constexpr std::wstring_view kSuffix = L"image";
+  return attribute.size() >= kSuffix.size() &&
+         attribute.compare(attribute.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+}
+
+void CollectImages(const skin::Element& element, std::set<std::wstring>& names) {
+  for (const auto& attribute : element.attributes) {
+    if (NamesAnImage(attribute.name) && !attribute.value.empty()) names.insert(attribute.value);
+  }
+  for (const auto& child : element.children) CollectImages(child, names);
+}
+
+// The read-ahead thread: the skin's bytes, then each image it names, decoded.
+void ReadSkinAndImages(const std::wstring& resourcePath, const std::wstring& skinFile) {
+  const std::wstring path = resourcePath + skinFile;
+  auto bytes = ReadSkinFile(path);
+  if (!bytes) return;
+  const skin::ReadResult read = skin::ReadSkinXml(*bytes);
+  read_ahead::PutSkin(path, std::move(*bytes));
+  if (!read.root) return;
+  std::set<std::wstring> images;
+  CollectImages(*read.root, images);
+  const std::wstring folder = resourcePath + FolderOf(skinFile);
+  for (const auto& name : images) {
+    if (auto image = LoadImageFile(folder + name))
+      read_ahead::PutImage(folder + name, std::move(image));
+  }
+}
+
+}  // namespace
+
+CSkinReadAhead::CSkinReadAhead(std::vector<std::wstring> skinFiles)
+    : m_thread([files = std::move(skinFiles),
+                resourcePath = std::wstring(CPaintManagerUI::GetResourcePath().str())] {
+        for (const auto& file : files) ReadSkinAndImages(resourcePath, file);
+      }) {}
+
+CSkinReadAhead::~CSkinReadAhead() {
+  if (m_thread.joinable()) m_thread.join();
+}
+
+}  // namespace DuiLib

@@ -1,0 +1,76 @@
+// Skins read ahead: a window made later takes the skin and its images from what
+// was read, once, and reads the files itself when nothing was read ahead.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "duilib/skin_read_ahead.h"
+#include "test_window.h"
+
+using namespace DuiLib;
+using toolkit_test::TestWindow;
+
+namespace {
+
+// A copy of the image fixture's skin in a folder of its own, so that the test
+// can take the files away after the read-ahead.
+class SkinReadAhead : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    toolkit_test::UseFixtureSkins();
+    const std::wstring fixtures = CPaintManagerUI::GetResourcePath().str();
+    m_folder = fixtures + L"read_ahead_" + std::to_wstring(::GetCurrentProcessId()) + L"\\";
+    ::CreateDirectoryW(m_folder.c_str(), nullptr);
+    for (LPCWSTR file : {L"with_image.xml", L"art.png"}) {
+      ASSERT_TRUE(::CopyFileW((fixtures + file).c_str(), (m_folder + file).c_str(), FALSE));
+    }
+    CPaintManagerUI::SetResourcePath(m_folder.c_str());
+  }
+  void TearDown() override {
+    RemoveFiles();
+    ::RemoveDirectoryW(m_folder.c_str());
+  }
+  void RemoveFiles() {
+    for (LPCWSTR file : {L"with_image.xml", L"art.png"}) ::DeleteFileW((m_folder + file).c_str());
+  }
+  // The pixel at the image's red quarter, as the window paints it.
+  static COLORREF PaintedPixel(TestWindow& window) {
+    const HDC screen = ::GetDC(nullptr);
+    const HDC memory = ::CreateCompatibleDC(screen);
+    const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 64, 64);
+    const HGDIOBJ old = ::SelectObject(memory, bitmap);
+    window.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    const COLORREF pixel = ::GetPixel(memory, 8, 8);
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return pixel;
+  }
+
+  std::wstring m_folder;
+};
+
+TEST_F(SkinReadAhead, AWindowMadeLaterNeedsNoFileAndTakesWhatWasReadOnce) {
+  { CSkinReadAhead readAhead({L"with_image.xml"}); }  // waits for the reading
+  RemoveFiles();
+
+  TestWindow window(L"with_image.xml");
+  ASSERT_TRUE(window.CreateAt(0, 0)) << "the skin came from the read-ahead";
+  EXPECT_EQ(PaintedPixel(window), RGB(0xFF, 0, 0)) << "and so did its image";
+  ::DestroyWindow(window);
+
+  TestWindow second(L"with_image.xml");
+  EXPECT_EQ(second.CreateAt(0, 0), nullptr) << "taken by the first window";
+}
+
+TEST_F(SkinReadAhead, WhatIsNotReadAheadIsReadAsBefore) {
+  { CSkinReadAhead readAhead({L"no_such_skin.xml"}); }
+  TestWindow window(L"with_image.xml");
+  ASSERT_TRUE(window.CreateAt(0, 0));
+  EXPECT_EQ(PaintedPixel(window), RGB(0xFF, 0, 0));
+  ::DestroyWindow(window);
+}
+
+}  // namespace
