@@ -52,8 +52,9 @@ TEST_F(FullScreenTest, CoversThePrimaryScreenAndOpensTheBarAtTheTopCentre) {
   EXPECT_EQ(GetWindow(bar, GW_OWNER), GameHwnd());
   EXPECT_EQ(Bar()->m_hOwnerWnd, GameHwnd());
   EXPECT_TRUE(IsWindowVisible(bar));
+  // The window manager may place a new window first and take our place a moment later.
+  EXPECT_TRUE(PumpUntil([&] { return WindowRectOf(bar).left == m_screen.right / 2 - 105; }));
   const RECT barRect = WindowRectOf(bar);
-  EXPECT_EQ(barRect.left, m_screen.right / 2 - 105);
   EXPECT_EQ(barRect.top, 0);
   EXPECT_EQ(RectWidth(barRect), 210);
   EXPECT_EQ(RectHeight(barRect), 34);
@@ -153,8 +154,10 @@ TEST_F(FullScreenTest, ASecondEntryKeepsTheFirstPlacementAndBar) {
   PumpMessages();
   EXPECT_EQ(BarHwnd(), firstBar);
   SendMessageW(GameHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
-  PumpMessages();
-  EXPECT_EQ(WindowRectOf(GameHwnd()), GameWindowStartRect(m_workArea));
+  // The window manager answers the placement a moment later.
+  EXPECT_TRUE(PumpUntil([&] {
+    return WindowRectOf(GameHwnd()) == GameWindowStartRect(m_workArea);
+  })) << WindowRectOf(GameHwnd());
   EXPECT_FALSE(IsWindow(firstBar));
 }
 
