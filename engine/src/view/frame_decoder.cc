@@ -1,5 +1,6 @@
 #include "view/frame_decoder.h"
 
+#include "core/engine_thread.h"
 #include "core/log.h"
 #include "devtools/base64.h"
 #include "view/jpeg_decode.h"
@@ -47,7 +48,8 @@ void FrameDecoder::Run() {
       stamp = waiting_stamp_;
       has_waiting_ = false;
     }
-    Decode(jpeg_base64, stamp);
+    // A frame the page made to break the decoder costs that frame alone.
+    RunLoggingFailures("decoding a frame", [&] { Decode(jpeg_base64, stamp); });
   }
 }
 
