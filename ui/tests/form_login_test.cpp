@@ -74,6 +74,11 @@ TEST_F(LoginWindowTest, TheLoginBrowserFollowsEveryMove) {
   for (const POINT& place : places) {
     SetWindowPos(m_hLogin, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     PumpPending();
+    // The window manager answers each move a moment later.
+    PumpUntil([&] {
+      return WindowRectOf(LoginBrowser()).left == WindowRectOf(m_hLogin).left + 490 &&
+             WindowRectOf(LoginBrowser()).top == WindowRectOf(m_hLogin).top + 215;
+    });
     const RECT login = WindowRectOf(m_hLogin);
     const RECT browser = WindowRectOf(LoginBrowser());
     EXPECT_EQ(browser.left, login.left + 490) << place.x << "," << place.y;
