@@ -90,8 +90,13 @@ TEST_F(BossKeyTest, TheBrowserIsToldWhileTheGameCannotBeSeen) {
   PumpMessages();
   TrayNotify(WM_LBUTTONUP);
   ShowWindow(GameHwnd(), SW_MINIMIZE);
-  PumpMessages();
+  // The window manager answers a minimise a moment later; under Wine, a
+  // restore before that answer sees the window minimised again by it.
+  ASSERT_TRUE(PumpUntil([&] { return HiddenCalls().size() == 3; }));
+  const ULONGLONG settled = GetTickCount64() + 500;
+  PumpUntil([&] { return GetTickCount64() > settled; });
   ShowWindow(GameHwnd(), SW_RESTORE);
+  ASSERT_TRUE(PumpUntil([&] { return HiddenCalls().size() == 4; }));
   PumpMessages();
   EXPECT_EQ(HiddenCalls(), (std::vector<bool>{true, false, true, false}));
 }
