@@ -10,6 +10,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   googletest nlohmann-json3-dev
   chromium python3
+  clang libclang-rt-dev
   nsis
 )
 
