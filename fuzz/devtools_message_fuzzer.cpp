@@ -5,6 +5,7 @@
 #include "fuzz_input.h"
 
 #include <string>
+#include <utility>
 
 using namespace engine::devtools;
 
@@ -17,6 +18,25 @@ void ReadEvent(const Json& params) {
   ParseWindowOpen(params);
   ParseScreencastFrame(params);
   ParseBindingCalled(params);
+}
+
+// Byte mutations seldom turn a member into another JSON type, and a parser
+// that trusts a member's type throws on the engine's thread: each member of
+// the params and of the objects in them is also tried in every other type.
+void ReadEventRetyped(Json& root, Json& object, int depth) {
+  static const Json kEveryType[] = {nullptr, true, 7, -1.5, "x", Json::array(), Json::object()};
+  constexpr int kMaxDepth = 2;
+  constexpr size_t kMaxMembers = 16;
+  if (!object.is_object() || depth > kMaxDepth || object.size() > kMaxMembers) return;
+  for (Json& value : object) {
+    Json kept = value;
+    for (const Json& retyped : kEveryType) {
+      value = retyped;
+      ReadEvent(root);
+    }
+    value = std::move(kept);
+    ReadEventRetyped(root, value, depth + 1);
+  }
 }
 
 }  // namespace
@@ -32,8 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   ReadEvent(message->params);
-  // What the engine builds from a message it has read (a command echoing a
-  // session id, params taken from an event) must go back on the pipe.
+  Json params = message->params;
+  ReadEventRetyped(params, params, 1);
+  // A command to the session a message came from is read back with it.
   const auto echoed =
       ParseMessage(BuildCommand(1, message->method, Json::object(), message->session_id));
   FUZZ_CHECK(echoed && echoed->id == 1 && echoed->session_id == message->session_id);
