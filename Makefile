@@ -16,7 +16,7 @@ CONFIGURE = cmake --no-warn-unused-cli -S . -B $(BUILD_DIR) \
 # What the build folder was last configured with, by this Makefile.
 CONFIGURED = $(BUILD_DIR)/configured-by-make
 
-.PHONY: run test unit build setup FORCE
+.PHONY: run test unit build setup
 
 run: build
 	VELMORA_BUILD_DIR=$(abspath $(BUILD_DIR)) scripts/with-display.sh scripts/run-client.sh
@@ -28,13 +28,13 @@ unit: build
 	VELMORA_BUILD_DIR=$(abspath $(BUILD_DIR)) scripts/with-display.sh scripts/run-tests.sh \
 		-LE '$(UNIT_EXCLUDED_LABELS)'
 
-build: setup $(CONFIGURED)
+build: $(CONFIGURED)
 	@cmake --build $(BUILD_DIR) -j $(JOBS) -- --no-print-directory -s
 
 # A change of CMAKE_OPTIONS configures afresh, since an option dropped from
 # them would stay in the cache. A folder configured by hand keeps its cache
 # the first time.
-$(CONFIGURED): FORCE
+$(CONFIGURED): setup
 	@if [ ! -f $(BUILD_DIR)/CMakeCache.txt ] || [ ! -f $@ ]; then \
 		$(CONFIGURE) >/dev/null && echo '$(CONFIGURE)' > $@; \
 	elif [ "$$(cat $@)" != '$(CONFIGURE)' ]; then \

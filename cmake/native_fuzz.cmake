@@ -5,6 +5,8 @@ if(NOT VELMORA_FUZZ)
   return()
 endif()
 
+set(VELMORA_FUZZ_SECONDS 10 CACHE STRING "How long each fuzzer runs as a test")
+
 find_program(VELMORA_CLANGXX clang++)
 if(NOT VELMORA_CLANGXX)
   message(FATAL_ERROR "The fuzzers need clang++ (scripts/setup.sh installs it), or configure with -DVELMORA_FUZZ=OFF")
@@ -15,7 +17,7 @@ set(VELMORA_FUZZ_DIR ${CMAKE_BINARY_DIR}/fuzz)
 ExternalProject_Add(native_fuzzers
   SOURCE_DIR ${CMAKE_SOURCE_DIR}/fuzz
   BINARY_DIR ${VELMORA_FUZZ_DIR}
-  CMAKE_ARGS -DCMAKE_CXX_COMPILER=${VELMORA_CLANGXX}
+  CMAKE_ARGS -DCMAKE_CXX_COMPILER=${VELMORA_CLANGXX} -DVELMORA_FUZZ_SECONDS=${VELMORA_FUZZ_SECONDS}
   # The sub-build sees its sources change only when it runs.
   BUILD_ALWAYS TRUE
   INSTALL_COMMAND ""
