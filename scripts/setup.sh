@@ -12,6 +12,7 @@ packages=(
   xvfb metacity xdotool x11-utils imagemagick
   googletest nlohmann-json3-dev
   chromium python3
+  clang libclang-rt-dev
   nsis
   # the benchmark's native floor: the host's libjpeg-turbo beside the engine's decoder
   gcc libc6-dev libjpeg62-turbo-dev

@@ -120,6 +120,21 @@ TEST(DevToolsEventTest, PopupsFramesTitlesAndFrames) {
   EXPECT_EQ(frame->ack_id, 7);
 }
 
+// A flag of another type reads as unset; it must not throw on the engine thread.
+TEST(DevToolsEventTest, FlagsOfAnotherTypeReadAsFalse) {
+  for (const char* flag : {R"("yes")", "1", "null", "{}"}) {
+    const auto open = ParseWindowOpen(
+        Json::parse(std::string(R"({"url":"http://h/p","userGesture":)") + flag + "}"));
+    ASSERT_TRUE(open) << flag;
+    EXPECT_FALSE(open->user_gesture) << flag;
+    const auto attached = ParseAttachedToTarget(Json::parse(
+        std::string(R"({"sessionId":"S","targetInfo":{"targetId":"T"},"waitingForDebugger":)") +
+        flag + "}"));
+    ASSERT_TRUE(attached) << flag;
+    EXPECT_FALSE(attached->waiting_for_debugger) << flag;
+  }
+}
+
 TEST(DevToolsCommandTest, ErrorPageIsServedAsUtf8Html) {
   const Json params = FulfillHtmlParams("interception-job-1.0", "<h2>\xE4\xB8\xAD</h2>");
   EXPECT_EQ(params["responseCode"], 200);

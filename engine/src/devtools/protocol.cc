@@ -11,6 +11,13 @@ std::string StringAt(const Json& object, const char* key) {
   return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
+// False for a missing flag and for one of another type: Json::value would
+// throw on the engine's thread instead.
+bool FlagAt(const Json& object, const char* key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_boolean() && found->get<bool>();
+}
+
 }  // namespace
 
 std::optional<Message> ParseMessage(const std::string& text) {
@@ -60,7 +67,7 @@ std::optional<AttachedTarget> ParseAttachedToTarget(const Json& params) {
   if (info == params.end() || !info->is_object()) return std::nullopt;
   AttachedTarget target{StringAt(params, "sessionId"), StringAt(*info, "targetId"),
                         StringAt(*info, "type"), StringAt(*info, "openerId"),
-                        params.value("waitingForDebugger", false)};
+                        FlagAt(params, "waitingForDebugger")};
   if (target.session_id.empty() || target.target_id.empty()) return std::nullopt;
   return target;
 }
@@ -101,10 +108,8 @@ std::optional<NavigatedFrame> ParseFrameNavigated(const Json& params) {
 
 std::optional<WindowOpen> ParseWindowOpen(const Json& params) {
   if (!params.contains("url")) return std::nullopt;
-  WindowOpen open{StringAt(params, "url"),
-                  StringAt(params, "windowName"),
-                  {},
-                  params.value("userGesture", false)};
+  WindowOpen open{
+      StringAt(params, "url"), StringAt(params, "windowName"), {}, FlagAt(params, "userGesture")};
   if (const auto features = params.find("windowFeatures");
       features != params.end() && features->is_array()) {
     for (const auto& feature : *features) {
