@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/app_messages.h"
+#include "base/client_messages.h"
 
 namespace {
 

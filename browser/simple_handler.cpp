@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/client_messages.h"
 #include "browser/game_marker.h"
 #include "browser/load_error_page.h"
 #include "browser/main_window.h"
@@ -55,7 +56,7 @@ void SimpleHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
     browserList.push_back(browser);
   }
   if (const HWND hObserver = m_hRegistrationObserver.load()) {
-    PostMessageW(hObserver, WM_ACTIVATE, 0, 0);
+    PostMessageW(hObserver, WM_BROWSER_REGISTERED, 0, 0);
   }
 }
 
@@ -86,7 +87,7 @@ bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefF
   // would otherwise open a new game window right after the player closed one.
   if (HasGameMarker(url) && !m_bClosing && IsRegistered(browser)) {
     // Synchronous: `url` lives until the login window has copied it.
-    SendMessageW(g_hMainWnd.load(), kEnterGameMessage, 0, reinterpret_cast<LPARAM>(url.c_str()));
+    SendMessageW(g_hMainWnd.load(), WM_ENTER_GAME, 0, reinterpret_cast<LPARAM>(url.c_str()));
   }
   return false;  // the navigation goes on where it happened
 }

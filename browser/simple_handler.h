@@ -8,7 +8,6 @@
 
 #include "browser/popup_budget.h"
 #include "include/cef_client.h"
-#include "include/cef_render_process_handler.h"
 
 // The client of every browser the program makes: g_simpleHandler serves the login browser, and each
 // game window holds an instance of its own for its game browser. Each instance keeps a registry of
@@ -24,17 +23,13 @@ class SimpleHandler : public CefClient,
                       public CefDisplayHandler,
                       public CefLifeSpanHandler,
                       public CefLoadHandler,
-                      public CefRequestHandler,
-                      public CefJSDialogHandler,
-                      public CefGeolocationHandler,
-                      public CefRenderProcessHandler,
-                      public CefContextMenuHandler {
+                      public CefRequestHandler {
  public:
   SimpleHandler() = default;
   SimpleHandler(const SimpleHandler&) = delete;
   SimpleHandler& operator=(const SimpleHandler&) = delete;
 
-  // CefClient. GetLoadHandler also answers for CefRenderProcessHandler.
+  // CefClient.
   CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
@@ -64,8 +59,9 @@ class SimpleHandler : public CefClient,
   // The earliest-created browser still registered, or an empty reference. Main thread.
   CefRefPtr<CefBrowser> GetFirstBrowser();
 
-  // After each registration, posts WM_ACTIVATE (0, 0) to `hWnd` (null: nobody) so that the window
-  // lays out a browser that has just come up. Set on the main thread, read on the engine UI thread.
+  // After each registration, posts WM_BROWSER_REGISTERED to `hWnd` (null: nobody) so that the
+  // window lays out a browser that has just come up. Set on the main thread, read on the engine UI
+  // thread.
   void SetRegistrationObserver(HWND hWnd) noexcept { m_hRegistrationObserver = hWnd; }
 
   // Asks the engine to close every registered browser; they leave the registry as the engine

@@ -1,6 +1,6 @@
 #include "ui/form_full_screen.h"
 
-#include "ui/app_messages.h"
+#include "base/client_messages.h"
 #include "ui/game_geometry.h"
 #include "ui/skin_files.h"
 
@@ -40,8 +40,6 @@ LRESULT CDuiFormFullScreen::OnMouseMove(UINT, WPARAM, LPARAM, BOOL& bHandled) {
   if (!m_bRevealed) Reveal();
   return 0;
 }
-
-CControlUI* CDuiFormFullScreen::CreateControl(LPCTSTR) { return nullptr; }
 
 void CDuiFormFullScreen::Hide() {
   KillTimer(GetHWND(), TIMER_ID_BAR_HIDE);

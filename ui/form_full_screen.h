@@ -10,9 +10,13 @@
 // the game window to leave full screen; the bar never acts on the game window directly.
 //
 // Main thread only: the timer and every state change run in the bar's own message handling.
+//
+// The timer that slides the bar back out of sight.
+inline constexpr UINT_PTR TIMER_ID_BAR_HIDE = 1;
+inline constexpr UINT TIMER_BAR_HIDE_INTERVAL_MS = 3000;
+
 class CDuiFormFullScreen : public CXMLWnd {
  public:
-
   CDuiFormFullScreen();
 
   [[nodiscard]] bool IsRevealed() const noexcept { return m_bRevealed; }
@@ -27,7 +31,6 @@ class CDuiFormFullScreen : public CXMLWnd {
   LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
   void OnClick(DuiLib::TNotifyUI& msg) override;
   LRESULT OnMouseMove(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  DuiLib::CControlUI* CreateControl(LPCTSTR pstrClass) override;
 
  private:
   void Hide();

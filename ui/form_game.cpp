@@ -1,8 +1,9 @@
 #include "ui/form_game.h"
 
+#include "base/log.h"
 #include "browser/simple_handler.h"
 #include "include/cef_browser.h"
-#include "ui/app_messages.h"
+#include "base/client_messages.h"
 #include "ui/form_full_screen.h"
 #include "ui/game_geometry.h"
 #include "ui/game_window_style.h"
@@ -31,8 +32,6 @@ void CDuiFormGame::CreateGameWindow(HWND hParent, std::wstring url) {
          CW_USEDEFAULT, CW_USEDEFAULT, nullptr);
 }
 
-void CDuiFormGame::SetGameUrl(std::wstring url) { m_strUrl = std::move(url); }
-
 CefRefPtr<SimpleHandler> CDuiFormGame::GetHandlerForTesting() const { return m_handler; }
 
 void CDuiFormGame::InitWindow() {
@@ -45,14 +44,13 @@ void CDuiFormGame::InitWindow() {
 }
 
 void CDuiFormGame::CreateGameBrowser() {
-  CefBrowserSettings settings;
-  settings.file_access_from_file_urls = STATE_ENABLED;
-  settings.local_storage = STATE_ENABLED;
   CefWindowInfo windowInfo;
   windowInfo.SetAsChild(GetHWND(), kBrowserCreationRect);
   // Asynchronous: the engine reports the browser to m_handler later. Nothing here may wait for the
   // engine's UI thread, which may be waiting for the login window that is creating this window.
-  CefBrowserHost::CreateBrowser(windowInfo, m_handler.get(), m_strUrl, settings, nullptr);
+  if (!CefBrowserHost::CreateBrowser(windowInfo, m_handler.get(), m_strUrl, CefBrowserSettings(),
+                                     nullptr))
+    velmora::Log("ui", "the engine refused the game browser; the game window stays empty");
 }
 
 void CDuiFormGame::InitWindowPos() {
@@ -115,7 +113,7 @@ SIZE CDuiFormGame::PrimaryScreenSize() noexcept {
   return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-bool CDuiFormGame::CanLayOut() const noexcept { return m_pTopBg && m_handler; }
+bool CDuiFormGame::CanLayOut() const noexcept { return m_pTopBg != nullptr; }
 
 void CDuiFormGame::PostDeferredLayout() { ::PostMessageW(GetHWND(), WM_ACTIVATE, 0, 0); }
 
@@ -133,6 +131,7 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       PostDeferredLayout();
       break;
     case WM_ACTIVATE:
+    case WM_BROWSER_REGISTERED:
       // Not while hidden or full screen: the layout ends by showing the window in normal mode.
       if (CanLayOut() && !m_bBossKeyHidden && !m_bFullScreen) UpdateBrowserLayout();
       break;
@@ -177,8 +176,6 @@ void CDuiFormGame::OnClick(TNotifyUI& msg) {
   }
   WindowImplBase::OnClick(msg);
 }
-
-CControlUI* CDuiFormGame::CreateControl(LPCTSTR) { return nullptr; }
 
 void CDuiFormGame::OnFinalMessage(HWND hWnd) {
   WindowImplBase::OnFinalMessage(hWnd);

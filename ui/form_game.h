@@ -18,22 +18,19 @@ class SimpleHandler;
 // with full-screen mode and the boss key as two further states of the same object.
 //
 // Main thread only. The browser is created asynchronously: the engine registers it in this
-// window's own handler on its UI thread, which then posts WM_ACTIVATE (0, 0) here so that the
+// window's own handler on its UI thread, which then posts WM_BROWSER_REGISTERED here so that the
 // browser is laid out at once; the window reads that registry from the main thread.
 //
 // Lifetime: the login window owns the object and frees it once the native window is gone
 // (IsClosed). However the window closes, it posts WM_SHOW_LOGIN to m_hLoginWnd exactly once.
 class CDuiFormGame : public CXMLWnd {
  public:
-
   CDuiFormGame();
   ~CDuiFormGame() override;
 
   // Creates the native window, and with it the browser for `url`, and shows it at its start
   // position. Does not wait for the engine.
   void CreateGameWindow(HWND hParent, std::wstring url);
-  // Replaces the remembered URL; the browser, once created, keeps its page.
-  void SetGameUrl(std::wstring url);
 
   // True once the native window has been destroyed; the object may then be deleted.
   [[nodiscard]] bool IsClosed() const noexcept { return m_bClosed; }
@@ -64,7 +61,6 @@ class CDuiFormGame : public CXMLWnd {
   LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
   void OnClick(DuiLib::TNotifyUI& msg) override;
   LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  DuiLib::CControlUI* CreateControl(LPCTSTR pstrClass) override;
   void OnFinalMessage(HWND hWnd) override;
 
  private:
@@ -77,6 +73,8 @@ class CDuiFormGame : public CXMLWnd {
   // the window is minimised or hidden by the boss key.
   void SetBrowserHidden(bool hidden);
   [[nodiscard]] static SIZE PrimaryScreenSize() noexcept;
+  // Messages lay the window out only once InitWindow has found the caption bar, and never for a
+  // skin without one.
   [[nodiscard]] bool CanLayOut() const noexcept;
   void PostDeferredLayout();
   void AnnounceLeavingGame();

@@ -1,6 +1,7 @@
 // The boss key: the game window hides at once, taskbar button and all, and an icon in the
 // notification area brings it back.
 
+#include "base/log.h"
 #include "res/resource.h"
 #include "ui/form_game.h"
 
@@ -23,6 +24,7 @@ void CDuiFormGame::HideToTray() {
   // would show it again.
   if (!m_trayIcon.Add(GetHWND(), ApplicationIcon())) {
     // Without an icon nothing could bring the window back: the login window is hidden too.
+    velmora::Log("ui", "the notification area refused the boss key's icon; the game stays shown");
     m_bBossKeyHidden = false;
     return;
   }
@@ -61,7 +63,10 @@ void CDuiFormGame::ToggleBossKey() {
 void CDuiFormGame::OnTaskbarCreated() {
   // Explorer restarted and lost its icons. A hidden game needs its icon back, or the way back.
   if (!m_bBossKeyHidden) return;
-  if (!m_trayIcon.Add(GetHWND(), ApplicationIcon())) RestoreFromTray();
+  if (!m_trayIcon.Add(GetHWND(), ApplicationIcon())) {
+    velmora::Log("ui", "the restarted notification area refused the icon; the game comes back");
+    RestoreFromTray();
+  }
 }
 
 void CDuiFormGame::OnSecondStart() {

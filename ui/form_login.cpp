@@ -2,19 +2,15 @@
 
 #include <algorithm>
 
-#include "browser/main_window.h"
+#include "base/client_messages.h"
 #include "browser/simple_handler.h"
 #include "include/cef_browser.h"
-#include "ui/app_messages.h"
 #include "ui/engine_shutdown.h"
 #include "ui/form_full_screen.h"
 #include "ui/form_game.h"
 #include "ui/form_login_browser.h"
 #include "ui/login_page_url.h"
 #include "ui/skin_files.h"
-
-static_assert(WM_ENTER_GAME == kEnterGameMessage,
-              "the client handler and the login window must agree on the enter-game message");
 
 DUI_BEGIN_MESSAGE_MAP(CDuiFormLogin, DuiLib::CNotifyPump)
 DUI_ON_MSGTYPE(DuiLib::DUI_MSGTYPE_CLICK, OnClick)
@@ -116,8 +112,6 @@ void CDuiFormLogin::OpenGameWindow(const std::wstring& url) {
   m_pGameWnd = std::make_unique<CDuiFormGame>();
   m_pGameWnd->CreateGameWindow(GetHWND(), url);
   m_pGameWnd->m_hLoginWnd = GetHWND();
-  m_pGameWnd->SetGameUrl(url);
-  m_pGameWnd->ShowWindow(true, true);
 }
 
 void CDuiFormLogin::FreeClosedGameWindows() {

@@ -1,5 +1,6 @@
 #include "ui/form_login_browser.h"
 
+#include "base/log.h"
 #include "browser/simple_handler.h"
 #include "include/cef_browser.h"
 #include "ui/login_geometry.h"
@@ -19,15 +20,13 @@ void CDuiFormLoginBrowser::FollowLoginWindow(int left, int top) {
 }
 
 void CDuiFormLoginBrowser::InitWindow() {
-  CefBrowserSettings settings;
-  settings.file_access_from_file_urls = STATE_ENABLED;
-  settings.local_storage = STATE_ENABLED;
   CefWindowInfo windowInfo;
   windowInfo.SetAsChild(GetHWND(), kLoginPageBrowserRect);
   // Asynchronous: the browser reaches g_simpleHandler's registry once the engine reports it. If it
   // never comes up the window stays empty and the login window skips its reloads.
-  (void)CefBrowserHost::CreateBrowser(windowInfo, g_simpleHandler.get(), LOGIN_PAGE_URL, settings,
-                                      nullptr);
+  if (!CefBrowserHost::CreateBrowser(windowInfo, g_simpleHandler.get(), LOGIN_PAGE_URL,
+                                     CefBrowserSettings(), nullptr))
+    velmora::Log("ui", "the engine refused the login browser; the login panel stays empty");
 }
 
 LRESULT CDuiFormLoginBrowser::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,9 @@
 #include "ui/game_hotkeys.h"
 
 #include <algorithm>
+#include <string>
+
+#include "base/log.h"
 
 void HotkeyRegistrations::RegisterAll(HWND window, std::span<const HotkeyBinding> bindings) {
   UnregisterAll();
@@ -8,6 +11,10 @@ void HotkeyRegistrations::RegisterAll(HWND window, std::span<const HotkeyBinding
   for (const HotkeyBinding& binding : bindings) {
     if (RegisterHotKey(window, binding.id, binding.modifiers, binding.virtualKey)) {
       m_registeredIds.push_back(binding.id);
+    } else {
+      // Another program holds the key: the game goes on without it.
+      velmora::Log("ui", "hotkey " + std::to_string(binding.id) + " refused (error " +
+                             std::to_string(GetLastError()) + ")");
     }
   }
 }

@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <iterator>
 
-#include "ui/app_messages.h"
+#include "base/client_messages.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/app_messages.h"
+#include "base/client_messages.h"
 
 namespace {
 

@@ -32,12 +32,11 @@ int wmain(int argc, wchar_t** argv) {
   std::ifstream file(argv[1], std::ios::binary);
   const std::vector<uint8_t> jpeg(std::istreambuf_iterator<char>(file), {});
   const int runs = argc > 2 ? std::max(1, _wtoi(argv[2])) : 50;
-  std::string why_not;
 
   engine::Bitmap fresh;
   auto start = Clock::now();
-  if (!engine::DecodeJpeg(jpeg, fresh, &why_not)) {
-    std::fprintf(stderr, "velmora_jpeg_bench: %s\n", why_not.c_str());
+  if (const velmora::Result<void> decoded = engine::DecodeJpeg(jpeg, fresh); !decoded) {
+    std::fwprintf(stderr, L"velmora_jpeg_bench: %ls\n", decoded.error().c_str());
     return 1;
   }
   const double fresh_ms = MillisecondsSince(start);
@@ -46,7 +45,7 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     start = Clock::now();
-    if (!engine::DecodeJpeg(jpeg, reused, &why_not)) return 1;
+    if (!engine::DecodeJpeg(jpeg, reused)) return 1;
     times.push_back(MillisecondsSince(start));
   }
   std::nth_element(times.begin(), times.begin() + runs / 2, times.end());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/client_messages.h"
 #include "browser/main_window.h"
 
 class RecordingWindowForTesting {
@@ -38,7 +39,7 @@ class RecordingWindowForTesting {
     }
     auto* self =
         reinterpret_cast<RecordingWindowForTesting*>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
-    if (self != nullptr && message == kEnterGameMessage) {
+    if (self != nullptr && message == WM_ENTER_GAME) {
       self->m_enterGameUrls.emplace_back(reinterpret_cast<const wchar_t*>(lParam));
       return 0;
     }

@@ -106,16 +106,19 @@ TEST(BrowserRegistryTest, RegistrationWakesTheObserverAfterTheBrowserIsListed) {
 
   handler->OnAfterCreated(game.get());
   MSG msg;
-  EXPECT_FALSE(PeekMessageW(&msg, observer.Handle(), WM_ACTIVATE, WM_ACTIVATE, PM_REMOVE))
+  EXPECT_FALSE(PeekMessageW(&msg, observer.Handle(), WM_BROWSER_REGISTERED, WM_BROWSER_REGISTERED,
+                            PM_REMOVE))
       << "no observer yet";
 
   handler->SetRegistrationObserver(observer.Handle());
   Browser later = new FakeBrowserForTesting(8);
   std::thread([&] { handler->OnAfterCreated(later.get()); }).join();
-  ASSERT_TRUE(PeekMessageW(&msg, observer.Handle(), WM_ACTIVATE, WM_ACTIVATE, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageW(&msg, observer.Handle(), WM_BROWSER_REGISTERED, WM_BROWSER_REGISTERED,
+                           PM_REMOVE));
   EXPECT_EQ(msg.wParam, 0u);
   EXPECT_EQ(msg.lParam, 0);
-  EXPECT_FALSE(PeekMessageW(&msg, observer.Handle(), WM_ACTIVATE, WM_ACTIVATE, PM_REMOVE))
+  EXPECT_FALSE(PeekMessageW(&msg, observer.Handle(), WM_BROWSER_REGISTERED, WM_BROWSER_REGISTERED,
+                            PM_REMOVE))
       << "one message per registration";
   EXPECT_EQ(FirstId(*handler), 7);
 }

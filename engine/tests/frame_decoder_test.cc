@@ -102,8 +102,7 @@ TEST(JpegDecodeTest, AScreencastFrameDecodesToTheReferencePixels) {
   ASSERT_EQ(wic.width, 560);
 
   Bitmap frame;
-  std::string why_not;
-  ASSERT_TRUE(DecodeJpeg(jpeg, frame, &why_not)) << why_not;
+  ASSERT_TRUE(DecodeJpeg(jpeg, frame));
   ASSERT_EQ(frame.width, reference.width);
   ASSERT_EQ(frame.height, reference.height);
   EXPECT_LE(ChannelDifference(frame, reference).largest, 1) << "beyond rounding";
@@ -113,7 +112,7 @@ TEST(JpegDecodeTest, AScreencastFrameDecodesToTheReferencePixels) {
   // The next frame of the same size lands in the same pixels.
   const uint32_t* pixels = frame.pixels.data();
   frame.pixels.assign(frame.pixels.size(), 0);
-  ASSERT_TRUE(DecodeJpeg(jpeg, frame, &why_not)) << why_not;
+  ASSERT_TRUE(DecodeJpeg(jpeg, frame));
   EXPECT_EQ(frame.pixels.data(), pixels);
   EXPECT_LE(ChannelDifference(frame, reference).largest, 1);
 }
@@ -165,9 +164,9 @@ TEST(JpegDecodeTest, RefusesFramesThatAreNotWholeJpegs) {
   };
   for (const auto& c : cases) {
     Bitmap frame;
-    std::string why_not;
-    EXPECT_FALSE(DecodeJpeg(c.data, frame, &why_not)) << c.name;
-    EXPECT_FALSE(why_not.empty()) << c.name;
+    const velmora::Result<void> decoded = DecodeJpeg(c.data, frame);
+    EXPECT_FALSE(decoded) << c.name;
+    EXPECT_FALSE(!decoded && decoded.error().empty()) << c.name;
   }
 }
 

@@ -72,9 +72,7 @@ int PlayClient() {
   environment.browser_override.clear();
   const auto browser = engine::FindBrowser(environment, engine::CandidateExists);
   if (!browser) return 2;
-  std::wstring error;
-  auto launched = engine::StartInJob(
-      *browser, [](bool) { return std::vector<std::wstring>{}; }, error);
+  auto launched = engine::StartInJob(*browser, [](bool) { return std::vector<std::wstring>{}; });
   if (!launched) return 3;
   Report("client ready");
   Sleep(INFINITE);

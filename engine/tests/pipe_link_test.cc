@@ -92,10 +92,8 @@ TEST_F(StandInTest, TheRegisteredBrowserSpeaksOverItsTwoPipesAndInheritsNothingE
   SetEnvironmentVariableW(L"VELMORA_STAND_IN_STRAY",
                           std::to_wstring(reinterpret_cast<uintptr_t>(stray.get())).c_str());
 
-  std::wstring error;
-  auto launched = StartInJob(
-      *browser, [](bool) { return std::vector<std::wstring>{}; }, error);
-  ASSERT_TRUE(launched) << std::string(error.begin(), error.end());
+  auto launched = StartInJob(*browser, [](bool) { return std::vector<std::wstring>{}; });
+  ASSERT_TRUE(launched) << std::string(launched.error().begin(), launched.error().end());
   UiThread ui_thread;
   ASSERT_TRUE(ui_thread.Start());
   auto connection = DevToolsConnection::Open(ui_thread, std::move(launched->pipe), [] {});

@@ -6,6 +6,7 @@
 #include "view/browser_notice.h"
 #include "view/loading_indicator.h"
 #include "view/view_surface.h"
+#include "window_test_support.h"
 
 namespace engine {
 namespace {
@@ -129,10 +130,6 @@ TEST(ViewSurfaceTest, TheNoticeCoversAFrameAndClearingItShowsTheFrameAgain) {
 
 bool IsSweep(COLORREF pixel) { return pixel == kSweepTrackColour || pixel == kSweepSegmentColour; }
 
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 TEST(ViewSurfaceTest, TheSweepShowsWhileThereIsNoFrameAndOverAFrameWhosePageLoads) {
   ViewSurface surface;
   const RECT client = {0, 0, 200, 100};
@@ -146,7 +143,7 @@ TEST(ViewSurfaceTest, TheSweepShowsWhileThereIsNoFrameAndOverAFrameWhosePageLoad
 
   surface.SetLoading(true);
   EXPECT_TRUE(IsSweep(PaintedPixel(surface, 100, 1)));
-  EXPECT_TRUE(SameRect(surface.AnimatedRect(client).value_or(RECT{}), LoadingTrackRect(client)));
+  EXPECT_EQ(surface.AnimatedRect(client).value_or(RECT{}), LoadingTrackRect(client));
   surface.SetLoading(false);
   EXPECT_EQ(PaintedPixel(surface, 100, 1), RGB(255, 255, 255));
 
@@ -180,11 +177,11 @@ TEST(LoadingIndicatorTest, TheSegmentCrossesTheTrackOncePerPeriod) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.elapsed_ms);
-    EXPECT_TRUE(SameRect(SweepSegmentRect(track, c.elapsed_ms), c.expected));
+    EXPECT_EQ(SweepSegmentRect(track, c.elapsed_ms), c.expected);
   }
-  EXPECT_TRUE(SameRect(WaitingTrackRect({0, 0, 200, 100}), {20, 48, 180, 52}));
-  EXPECT_TRUE(SameRect(WaitingTrackRect({0, 0, 40, 10}), {16, 3, 24, 7})) << "a narrow window";
-  EXPECT_TRUE(SameRect(LoadingTrackRect({0, 0, 200, 2}), {0, 0, 200, 2})) << "a flat window";
+  EXPECT_EQ(WaitingTrackRect({0, 0, 200, 100}), (RECT{20, 48, 180, 52}));
+  EXPECT_EQ(WaitingTrackRect({0, 0, 40, 10}), (RECT{16, 3, 24, 7})) << "a narrow window";
+  EXPECT_EQ(LoadingTrackRect({0, 0, 200, 2}), (RECT{0, 0, 200, 2})) << "a flat window";
 }
 
 TEST(RestartButtonRectTest, SitsCentredBelowTheTextAndStaysInTheWindow) {

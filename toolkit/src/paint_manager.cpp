@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "image_loader.h"
 #include "read_ahead_store.h"
 #include "render.h"
@@ -218,12 +219,8 @@ const SkinImage* CPaintManagerUI::GetImage(const CDuiString& name) {
   const std::wstring path = (s_strResourcePath + m_sImageFolder + name).str();
   auto image = read_ahead::TakeImage(path);
   if (!image) image = LoadImageFile(path);
-  if (!image) {
-    const std::wstring line = L"Velmora skin: image " + path +
-                              L" is missing or unreadable; "
-                              L"it is drawn as nothing\n";
-    ::OutputDebugStringW(line.c_str());
-  }
+  if (!image)
+    velmora::Log("skin", L"image " + path + L" is missing or unreadable; it is drawn as nothing");
   return m_images.emplace(name.str(), std::move(image)).first->second.get();
 }
 

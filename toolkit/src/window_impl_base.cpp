@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "base/log.h"
 #include "duilib/dialog_builder.h"
 #include "window_geometry.h"
 
@@ -136,8 +137,7 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
   const CDuiString skinFile = GetSkinFolder() + GetSkinFile();
   std::unique_ptr<CControlUI> root = builder.Create(skinFile, this, &m_PaintManager);
   if (!root) {
-    const CDuiString line = L"Velmora skin: " + builder.GetLastError() + L"\n";
-    ::OutputDebugStringW(line);
+    velmora::Log("skin", builder.GetLastError().str());
     return -1;  // CreateWindowEx destroys the window and returns null
   }
   m_PaintManager.AttachDialog(std::move(root));

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "rect_printing.h"
+#include "window_test_support.h"
 
 using namespace DuiLib;
 

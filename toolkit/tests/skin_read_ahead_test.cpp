@@ -36,17 +36,7 @@ class SkinReadAhead : public ::testing::Test {
   }
   // The pixel at the image's red quarter, as the window paints it.
   static COLORREF PaintedPixel(TestWindow& window) {
-    const HDC screen = ::GetDC(nullptr);
-    const HDC memory = ::CreateCompatibleDC(screen);
-    const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 64, 64);
-    const HGDIOBJ old = ::SelectObject(memory, bitmap);
-    window.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-    const COLORREF pixel = ::GetPixel(memory, 8, 8);
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    return pixel;
+    return PrintedPixelAt(window, {64, 64}, 8, 8);
   }
 
   std::wstring m_folder;

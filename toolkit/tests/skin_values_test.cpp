@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rect_printing.h"
+#include "window_test_support.h"
 
 namespace DuiLib::skin {
 namespace {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "window_test_support.h"
+
 namespace toolkit_test {
 
 // Points the toolkit at this executable and the fixture skins beside it.
@@ -13,38 +15,6 @@ inline void UseFixtureSkins() {
   DuiLib::CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
   DuiLib::CPaintManagerUI::SetResourcePath(
       (DuiLib::CPaintManagerUI::GetInstancePath() + L"toolkit_fixtures").GetData());
-}
-
-// Handles what is waiting in this thread's queue, without waiting for more.
-inline void PumpMessages() {
-  MSG msg;
-  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      ::PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
-    }
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
-  }
-}
-
-// Pumps messages for `ms` milliseconds.
-inline void PumpFor(DWORD ms) {
-  const DWORD start = ::GetTickCount();
-  for (DWORD now = start; now - start < ms; now = ::GetTickCount()) {
-    PumpMessages();
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - (now - start), QS_ALLINPUT);
-  }
-  PumpMessages();
-}
-
-// Pumps messages until done() holds or five seconds pass; returns done().
-// The window manager and Wine apply some window changes a little later.
-template <typename Done>
-bool PumpUntil(Done done) {
-  const DWORD start = ::GetTickCount();
-  while (!done() && ::GetTickCount() - start < 5000) PumpFor(20);
-  return done();
 }
 
 struct ClassSearch {

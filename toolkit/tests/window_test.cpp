@@ -7,11 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "rect_printing.h"
+#include "window_test_support.h"
 #include "test_window.h"
 
 using namespace DuiLib;
-using toolkit_test::PumpMessages;
 using toolkit_test::TestWindow;
 
 namespace {
@@ -38,19 +37,9 @@ class SkinnedWindow : public ::testing::Test {
     PumpMessages();
   }
   COLORREF PixelAt(int x, int y) {
-    const HDC screen = ::GetDC(nullptr);
-    const HDC memory = ::CreateCompatibleDC(screen);
     RECT rc;
     ::GetClientRect(m_window, &rc);
-    const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, rc.right, rc.bottom);
-    const HGDIOBJ old = ::SelectObject(memory, bitmap);
-    m_window.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-    const COLORREF color = ::GetPixel(memory, x, y);
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    return color;
+    return PrintedPixelAt(m_window, {rc.right, rc.bottom}, x, y);
   }
 
   TestWindow m_window{L"standard.xml"};
@@ -129,10 +118,10 @@ TEST_F(SkinnedWindow, StandardButtonsMinimiseMaximiseRestoreAndClose) {
   ::GetWindowPlacement(m_window, &placement);
   for (int attempt = 0; attempt < 20; ++attempt) {
     Click(352, 16);  // maxbtn
-    toolkit_test::PumpFor(250);
+    PumpFor(250);
     if (::IsZoomed(m_window)) break;
     ::SetWindowPlacement(m_window, &placement);
-    toolkit_test::PumpFor(50);
+    PumpFor(50);
   }
   ASSERT_TRUE(::IsZoomed(m_window));
   EXPECT_FALSE(maxButton->IsVisible());
@@ -142,19 +131,19 @@ TEST_F(SkinnedWindow, StandardButtonsMinimiseMaximiseRestoreAndClose) {
 
   // The restore button took the maximise button's place at the new width.
   Click(restoreButton->GetPos().left + 5, 16);
-  EXPECT_TRUE(toolkit_test::PumpUntil([&] { return !::IsZoomed(m_window); }));
+  EXPECT_TRUE(PumpUntil([&] { return !::IsZoomed(m_window); }));
   EXPECT_TRUE(maxButton->IsVisible());
   EXPECT_FALSE(restoreButton->IsVisible());
   RECT window;
   const RECT normal = {100, 100, 500, 400};
-  toolkit_test::PumpUntil([&] {
+  PumpUntil([&] {
     ::GetWindowRect(m_window, &window);
     return ::EqualRect(&window, &normal) != FALSE;
   });
   EXPECT_EQ(window, normal);
 
   Click(320, 16);  // minbtn
-  EXPECT_TRUE(toolkit_test::PumpUntil([&] { return ::IsIconic(m_window) != FALSE; }));
+  EXPECT_TRUE(PumpUntil([&] { return ::IsIconic(m_window) != FALSE; }));
   m_window.ShowWindow(true, true);
   EXPECT_FALSE(::IsIconic(m_window));
 
@@ -251,20 +240,11 @@ TEST_F(SkinnedWindow, PaintsBackgroundsAndButtonStates) {
 TEST_F(SkinnedWindow, PaintsImagesWithTheirAlpha) {
   TestWindow window(L"with_image.xml");
   ASSERT_TRUE(window.CreateAt(0, 0));
-  const HDC screen = ::GetDC(nullptr);
-  const HDC memory = ::CreateCompatibleDC(screen);
-  const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 64, 64);
-  const HGDIOBJ old = ::SelectObject(memory, bitmap);
-  window.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
   // The 2x2 image stretched over 64x64: red, green / blue, transparent over white.
-  EXPECT_EQ(::GetPixel(memory, 8, 8), RGB(0xFF, 0, 0));
-  EXPECT_EQ(::GetPixel(memory, 56, 8), RGB(0, 0xFF, 0));
-  EXPECT_EQ(::GetPixel(memory, 8, 56), RGB(0, 0, 0xFF));
-  EXPECT_EQ(::GetPixel(memory, 56, 56), RGB(0xFF, 0xFF, 0xFF));
-  ::SelectObject(memory, old);
-  ::DeleteObject(bitmap);
-  ::DeleteDC(memory);
-  ::ReleaseDC(nullptr, screen);
+  EXPECT_EQ(PrintedPixelAt(window, {64, 64}, 8, 8), RGB(0xFF, 0, 0));
+  EXPECT_EQ(PrintedPixelAt(window, {64, 64}, 56, 8), RGB(0, 0xFF, 0));
+  EXPECT_EQ(PrintedPixelAt(window, {64, 64}, 8, 56), RGB(0, 0, 0xFF));
+  EXPECT_EQ(PrintedPixelAt(window, {64, 64}, 56, 56), RGB(0xFF, 0xFF, 0xFF));
   ::DestroyWindow(window);
 }
 

@@ -36,8 +36,8 @@ TEST_F(FormGameTest, RegistrationAloneLaysTheBrowserOutBelowTheCaption) {
   CreateGameWindow();
   RegisterBrowser();
   // No move, size or activation from the player: only what the registration posted.
-  EXPECT_EQ(TakePosted(GameHwnd(), WM_ACTIVATE), 1);
-  SendMessageW(GameHwnd(), WM_ACTIVATE, 0, 0);
+  EXPECT_EQ(TakePosted(GameHwnd(), WM_BROWSER_REGISTERED), 1);
+  SendMessageW(GameHwnd(), WM_BROWSER_REGISTERED, 0, 0);
   const RECT client = ClientRectOf(GameHwnd());
   EXPECT_EQ(ChildRectOf(m_hBrowser),
             (RECT{2, 32, 2 + RectWidth(client) - 3, 32 + RectHeight(client) - 34}));

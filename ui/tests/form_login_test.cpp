@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "ui/app_messages.h"
+#include "base/client_messages.h"
 #include "ui/login_page_url.h"
 #include "ui/tests/login_window_fixture.h"
 

@@ -1,6 +1,5 @@
 #include "ui/tests/game_window_fixture.h"
 
-#include <ostream>
 #include <string>
 
 using namespace DuiLib;
@@ -18,14 +17,6 @@ constexpr RECT kDisplacedBrowser{7, 9, 7 + 111, 9 + 77};
 
 }  // namespace
 
-bool operator==(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-std::ostream& operator<<(std::ostream& os, const RECT& r) {
-  return os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
-
 RECT TestableFormGame::ControlRect(LPCTSTR name) const {
   const CControlUI* control = m_PaintManager.FindControl(name);
   return control ? control->GetPos() : RECT{};
@@ -37,33 +28,6 @@ void ClickAt(HWND window, const RECT& controlRect) {
   SendMessageW(window, WM_MOUSEMOVE, 0, at);
   SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
   SendMessageW(window, WM_LBUTTONUP, 0, at);
-}
-
-void PumpMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
-namespace {
-
-void PumpFor(DWORD ms) {
-  const DWORD start = GetTickCount();
-  for (DWORD now = start; now - start < ms; now = GetTickCount()) {
-    PumpMessages();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - (now - start), QS_ALLINPUT);
-  }
-  PumpMessages();
-}
-
-}  // namespace
-
-bool PumpUntil(const std::function<bool()>& done) {
-  const DWORD start = GetTickCount();
-  while (!done() && GetTickCount() - start < 5000) PumpFor(20);
-  return done();
 }
 
 bool ClickUntilZoomed(HWND window, const std::function<void()>& click) {
@@ -188,8 +152,6 @@ void GameWindowTest::CreateGameWindow(Skin skin) {
   // The order the login window follows.
   m_game->CreateGameWindow(m_login.Handle(), kGameUrl);
   m_game->m_hLoginWnd = m_login.Handle();
-  m_game->SetGameUrl(kGameUrl);
-  m_game->ShowWindow(true, true);
   ASSERT_TRUE(IsWindow(GameHwnd()));
   // Where the engine creates the browser's window, as the game window asks it to.
   m_hBrowser =

@@ -17,11 +17,12 @@
 
 #include "browser/simple_handler.h"
 #include "browser/tests/fake_engine_objects.h"
-#include "ui/app_messages.h"
+#include "base/client_messages.h"
 #include "ui/form_full_screen.h"
 #include "ui/form_game.h"
 #include "ui/game_geometry.h"
 #include "ui/game_hotkeys.h"
+#include "window_test_support.h"
 
 // Opens the toolkit's protected parts that a test needs to press a button.
 class TestableFormGame : public CDuiFormGame {
@@ -31,13 +32,6 @@ class TestableFormGame : public CDuiFormGame {
 
 // Presses and releases the left button over a control, as the mouse would.
 void ClickAt(HWND window, const RECT& controlRect);
-
-// Dispatches everything queued for this thread's windows.
-void PumpMessages();
-
-// Pumps until `done` or five seconds have passed; returns `done()`. For what a window manager
-// does in its own time.
-bool PumpUntil(const std::function<bool()>& done);
 
 // Maximises `window` with `click` as a player does, on a window already on screen: a window
 // manager maps a window that was maximised before it took it over at its normal size, and nothing
@@ -52,9 +46,6 @@ bool ClickUntilZoomed(HWND window, const std::function<void()>& click);
 // A child window's rectangle in its parent's client coordinates.
 [[nodiscard]] RECT ChildRectOf(HWND child);
 [[nodiscard]] RECT ClientRectOf(HWND window);
-
-bool operator==(const RECT& a, const RECT& b);
-std::ostream& operator<<(std::ostream& os, const RECT& r);
 
 // Stands in for the login window: counts the WM_SHOW_LOGIN it receives.
 class LoginRecorder {

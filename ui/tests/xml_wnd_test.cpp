@@ -9,20 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "ui/app_messages.h"
+#include "base/client_messages.h"
 #include "ui/login_page_url.h"
+#include "window_test_support.h"
 
 using namespace DuiLib;
 
 namespace {
-
-void PumpMessages() {
-  MSG msg;
-  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
-  }
-}
 
 // A window in the manner of the program's windows: its own notify map with the
 // single click entry, and an OnClick that does its own work and then the toolkit's.
@@ -34,7 +27,6 @@ class CProbeWnd : public CXMLWnd {
     clicks.push_back(L"CProbeWnd:" + msg.pSender->GetName().str());
     CXMLWnd::OnClick(msg);
   }
-  CControlUI* CreateControl(LPCTSTR) override { return nullptr; }
   CPaintManagerUI& PaintManager() { return m_PaintManager; }
 
   bool initialized = false;

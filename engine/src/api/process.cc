@@ -77,6 +77,8 @@ bool CefPostDelayedTask(CefThreadId, CefRefPtr<CefTask> task, int64 delay_ms) {
                                            static_cast<unsigned>(std::max<int64>(delay_ms, 0)));
 }
 
+// The browser settings are not applied: DevTools sets none of them per page, and Chromium's own
+// (local storage on, file URLs kept apart) are what a web page needs.
 bool CefBrowserHost::CreateBrowser(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,
                                    const CefString& url, const CefBrowserSettings&,
                                    CefRefPtr<CefRequestContext>) {

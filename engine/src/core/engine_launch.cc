@@ -68,17 +68,14 @@ bool Engine::PrepareLaunch(const CefSettings& settings, CefRefPtr<CefApp> applic
 
 void Engine::LaunchBrowser() {
   if (state_ != State::kStarting) return;
-  std::wstring error;
-  std::optional<LaunchedBrowser> launched = StartBrowserProcess(
-      *browser_program_,
-      [this](bool run_as_root) {
+  velmora::Result<LaunchedBrowser> launched =
+      StartBrowserProcess(*browser_program_, [this](bool run_as_root) {
         BrowserLaunchOptions options = launch_options_;
         options.run_as_root = run_as_root;
         return BrowserSwitches(options);
-      },
-      error);
+      });
   if (!launched) {
-    MakeUnavailable(error);
+    MakeUnavailable(launched.error());
     return;
   }
   process_ = std::move(launched->process);

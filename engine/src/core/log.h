@@ -1,13 +1,16 @@
-// The engine's diagnostics: lines on the debugger output, and appended to the
-// file that VELMORA_ENGINE_LOG names, when it is set. Any thread.
+// The engine's lines in the program's log (base/log.h), marked as the engine's.
+// Any thread.
 #ifndef VELMORA_ENGINE_CORE_LOG_H_
 #define VELMORA_ENGINE_CORE_LOG_H_
 
-#include <string>
+#include <string_view>
+
+#include "base/log.h"
 
 namespace engine {
 
-void Log(const std::string& line);
+inline void Log(std::string_view line) { velmora::Log("engine", line); }
+inline void Log(std::wstring_view line) { velmora::Log("engine", line); }
 
 }  // namespace engine
 

@@ -2,11 +2,10 @@
 
 namespace engine {
 
-std::optional<LaunchedBrowser> StartBrowserProcess(const BrowserCandidate& browser,
-                                                   const SwitchesFor& switches,
-                                                   std::wstring& error) {
-  return browser.host_path ? StartThroughHostLauncher(browser, switches, error)
-                           : StartInJob(browser, switches, error);
+velmora::Result<LaunchedBrowser> StartBrowserProcess(const BrowserCandidate& browser,
+                                                     const SwitchesFor& switches) {
+  return browser.host_path ? StartThroughHostLauncher(browser, switches)
+                           : StartInJob(browser, switches);
 }
 
 }  // namespace engine

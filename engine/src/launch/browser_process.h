@@ -8,10 +8,10 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "launch/browser_discovery.h"
 #include "transport/byte_channel.h"
 
@@ -36,17 +36,15 @@ struct LaunchedBrowser {
 using SwitchesFor = std::function<std::vector<std::wstring>(bool run_as_root)>;
 
 // Starts `browser`: a Windows program in a job, a host program through the
-// host launcher. None, with `error` set, when it cannot be started.
-std::optional<LaunchedBrowser> StartBrowserProcess(const BrowserCandidate& browser,
-                                                   const SwitchesFor& switches,
-                                                   std::wstring& error);
+// host launcher. Fails, saying why for the player, when it cannot be started.
+velmora::Result<LaunchedBrowser> StartBrowserProcess(const BrowserCandidate& browser,
+                                                     const SwitchesFor& switches);
 
 // Each way of starting, for StartBrowserProcess.
-std::optional<LaunchedBrowser> StartInJob(const BrowserCandidate& browser,
-                                          const SwitchesFor& switches, std::wstring& error);
-std::optional<LaunchedBrowser> StartThroughHostLauncher(const BrowserCandidate& browser,
-                                                        const SwitchesFor& switches,
-                                                        std::wstring& error);
+velmora::Result<LaunchedBrowser> StartInJob(const BrowserCandidate& browser,
+                                            const SwitchesFor& switches);
+velmora::Result<LaunchedBrowser> StartThroughHostLauncher(const BrowserCandidate& browser,
+                                                          const SwitchesFor& switches);
 
 }  // namespace engine
 

@@ -114,32 +114,29 @@ bool StartBrowser(LoopbackLink& link, const std::wstring& program, const Switche
 
 }  // namespace
 
-std::optional<LaunchedBrowser> StartThroughHostLauncher(const BrowserCandidate& browser,
-                                                        const SwitchesFor& switches,
-                                                        std::wstring& error) {
+velmora::Result<LaunchedBrowser> StartThroughHostLauncher(const BrowserCandidate& browser,
+                                                          const SwitchesFor& switches) {
   const std::optional<std::string> secret = NewLinkSecret();
   std::unique_ptr<LoopbackListener> listener = secret ? LoopbackListener::Open() : nullptr;
   if (!listener) {
-    error = L"No private link to the host launcher could be opened.";
-    return std::nullopt;
+    return velmora::Failure{L"No private link to the host launcher could be opened."};
   }
   const std::wstring launcher = ModuleFolder() + kLauncherName;
   if (!StartLauncher(launcher, listener->port(), *secret)) {
-    error = L"The host launcher " + launcher + L" could not be started (error " +
-            std::to_wstring(GetLastError()) + L").";
-    return std::nullopt;
+    return velmora::Failure{L"The host launcher " + launcher + L" could not be started (error " +
+                            std::to_wstring(GetLastError()) + L")."};
   }
   std::unique_ptr<LoopbackLink> link =
       listener->AcceptGreeted(LauncherGreeting(*secret), kLauncherAnswerMs);
   listener.reset();  // nobody else gets in, not even to try
   std::string answer;
   if (!link) {
-    error = L"The host launcher " + launcher + L" did not answer; is python3 installed?";
-    return std::nullopt;
+    return velmora::Failure{L"The host launcher " + launcher +
+                            L" did not answer; is python3 installed?"};
   }
   if (!StartBrowser(*link, browser.path, switches, answer)) {
-    error = L"The browser " + browser.path + L" could not be started: " + Wide(answer);
-    return std::nullopt;
+    return velmora::Failure{L"The browser " + browser.path + L" could not be started: " +
+                            Wide(answer)};
   }
   Log("browser started on the host, " + answer);
   std::string unread;

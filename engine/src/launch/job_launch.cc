@@ -94,20 +94,18 @@ std::wstring StartError(const BrowserCandidate& browser, const wchar_t* step) {
 
 }  // namespace
 
-std::optional<LaunchedBrowser> StartInJob(const BrowserCandidate& browser,
-                                          const SwitchesFor& switches, std::wstring& error) {
+velmora::Result<LaunchedBrowser> StartInJob(const BrowserCandidate& browser,
+                                            const SwitchesFor& switches) {
   UniqueHandle job = KillOnCloseJob();
   PipeEnds commands;  // the browser reads
   PipeEnds answers;   // the browser writes
   if (!job || !MakePipe(true, commands) || !MakePipe(false, answers)) {
-    error = StartError(browser, L"no job or pipe");
-    return std::nullopt;
+    return velmora::Failure{StartError(browser, L"no job or pipe")};
   }
   HANDLE inherited[2] = {commands.browsers.get(), answers.browsers.get()};
   AttributeList attributes = InheritOnly(inherited);
   if (!attributes) {
-    error = StartError(browser, L"no handle list");
-    return std::nullopt;
+    return velmora::Failure{StartError(browser, L"no handle list")};
   }
   std::vector<std::wstring> words = {browser.path};
   for (auto& word : switches(false)) words.push_back(std::move(word));
@@ -121,15 +119,13 @@ std::optional<LaunchedBrowser> StartInJob(const BrowserCandidate& browser,
   if (!CreateProcessW(browser.path.c_str(), line.data(), nullptr, nullptr, TRUE,
                       CREATE_SUSPENDED | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr,
                       nullptr, &startup.StartupInfo, &info)) {
-    error = StartError(browser, L"CreateProcess");
-    return std::nullopt;
+    return velmora::Failure{StartError(browser, L"CreateProcess")};
   }
   UniqueHandle process(info.hProcess);
   UniqueHandle thread(info.hThread);
   if (!AssignProcessToJobObject(job.get(), process.get())) {
     TerminateProcess(process.get(), 1);
-    error = StartError(browser, L"no job for it");
-    return std::nullopt;
+    return velmora::Failure{StartError(browser, L"no job for it")};
   }
   ResumeThread(thread.get());
   // Only the browser may hold its ends now: when it goes, our reads end.

@@ -55,16 +55,20 @@ void FrameDecoder::Run() {
 
 void FrameDecoder::Decode(const std::string& jpeg_base64, FrameStamp stamp) {
   const auto jpeg = Base64Decode(jpeg_base64);
-  std::string why_not;
+  std::wstring why_not;
   if (!jpeg) {
-    why_not = "not base64";
+    why_not = L"not base64";
   } else if (!IsWholeJpeg(*jpeg)) {
     // Refused before the shown pixels are touched: the frame before stays.
     why_not = kNotAWholeJpeg;
   } else {
-    sink_->DecodeFrame(stamp, [&](Bitmap& into) { return DecodeJpeg(*jpeg, into, &why_not); });
+    sink_->DecodeFrame(stamp, [&](Bitmap& into) {
+      const velmora::Result<void> decoded = DecodeJpeg(*jpeg, into);
+      if (!decoded) why_not = decoded.error();
+      return static_cast<bool>(decoded);
+    });
   }
-  if (!why_not.empty()) Log("frame " + std::to_string(stamp.sequence) + " dropped: " + why_not);
+  if (!why_not.empty()) Log(L"frame " + std::to_wstring(stamp.sequence) + L" dropped: " + why_not);
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include <jpeglib.h>
 
@@ -75,7 +77,7 @@ bool IsWholeJpeg(std::span<const uint8_t> jpeg) {
          jpeg.back() == 0xd9;
 }
 
-bool DecodeJpeg(std::span<const uint8_t> jpeg, Bitmap& into, std::string* why_not) {
+velmora::Result<void> DecodeJpeg(std::span<const uint8_t> jpeg, Bitmap& into) {
   jpeg_decompress_struct info = {};
   ErrorTrap trap = {};
   info.err = jpeg_std_error(&trap.manager);
@@ -84,8 +86,11 @@ bool DecodeJpeg(std::span<const uint8_t> jpeg, Bitmap& into, std::string* why_no
   const bool whole = IsWholeJpeg(jpeg);
   const bool decoded = whole && Decompress(info, trap, jpeg, into);
   jpeg_destroy_decompress(&info);
-  if (!decoded && why_not) *why_not = whole ? trap.message : kNotAWholeJpeg;
-  return decoded;
+  if (decoded) return {};
+  if (!whole) return velmora::Failure{kNotAWholeJpeg};
+  // libjpeg's messages are ASCII.
+  const std::string_view message = trap.message;
+  return velmora::Failure{std::wstring(message.begin(), message.end())};
 }
 
 }  // namespace engine

@@ -4,8 +4,7 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
-
+#include "base/result.h"
 #include "view/view_surface.h"
 
 namespace engine {
@@ -13,14 +12,14 @@ namespace engine {
 // Starts and ends as a JPEG does: a frame cut short fails this without a
 // decode. Pure.
 [[nodiscard]] bool IsWholeJpeg(std::span<const uint8_t> jpeg);
-inline constexpr char kNotAWholeJpeg[] = "not a whole JPEG (cut short?)";
+inline constexpr wchar_t kNotAWholeJpeg[] = L"not a whole JPEG (cut short?)";
 
 // Decodes `jpeg` into `into` as 32-bit BGRX rows, reusing its pixels when the
-// size is unchanged. False, with the reason in `why_not`, for data that is not
-// a whole, readable JPEG: a truncated or corrupt frame is refused rather than
+// size is unchanged. Fails, saying why, for data that is not a whole, readable
+// JPEG: a truncated or corrupt frame is refused rather than
 // shown half grey. `into` is untouched when IsWholeJpeg fails, and left
 // unspecified when the data goes wrong later.
-[[nodiscard]] bool DecodeJpeg(std::span<const uint8_t> jpeg, Bitmap& into, std::string* why_not);
+velmora::Result<void> DecodeJpeg(std::span<const uint8_t> jpeg, Bitmap& into);
 
 }  // namespace engine
 
