@@ -88,7 +88,7 @@ TEST_F(StandInTest, TheRegisteredBrowserSpeaksOverItsTwoPipesAndInheritsNothingE
   EXPECT_EQ(browser->path, stand_in_);
   // A handle the stand-in must not get, though it could be inherited.
   SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
-  UniqueHandle stray(CreateEventW(&inheritable, TRUE, FALSE, nullptr));
+  velmora::UniqueHandle stray(CreateEventW(&inheritable, TRUE, FALSE, nullptr));
   SetEnvironmentVariableW(L"VELMORA_STAND_IN_STRAY",
                           std::to_wstring(reinterpret_cast<uintptr_t>(stray.get())).c_str());
 
@@ -100,7 +100,7 @@ TEST_F(StandInTest, TheRegisteredBrowserSpeaksOverItsTwoPipesAndInheritsNothingE
   ASSERT_TRUE(ui_thread.Start());
   auto connection = DevToolsConnection::Open(ui_thread, std::move(launched->pipe), [] {});
   ASSERT_TRUE(connection);
-  UniqueHandle answered(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  velmora::UniqueHandle answered(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   std::string target;
   connection->root()->Send("Target.createTarget", {}, [&](const devtools::Message& reply) {
     target = reply.result.value("targetId", "");
@@ -124,10 +124,10 @@ TEST_F(StandInTest, TheBrowserEndsWithAClientThatIsKilled) {
   PROCESS_INFORMATION info = {};
   ASSERT_TRUE(CreateProcessW(stand_in_.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                              nullptr, &startup, &info));
-  UniqueHandle client(info.hProcess);
+  velmora::UniqueHandle client(info.hProcess);
   CloseHandle(info.hThread);
   ASSERT_TRUE(WaitFor([&] { return Reported("client ready") && ReportedPid() != 0; }));
-  UniqueHandle browser(OpenProcess(SYNCHRONIZE, FALSE, ReportedPid()));
+  velmora::UniqueHandle browser(OpenProcess(SYNCHRONIZE, FALSE, ReportedPid()));
   ASSERT_TRUE(browser);
   EXPECT_EQ(WaitForSingleObject(browser.get(), 0), WAIT_TIMEOUT);
 

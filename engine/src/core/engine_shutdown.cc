@@ -21,7 +21,7 @@ void Engine::CloseEverything(HANDLE done) {
 void Engine::Shutdown() {
   const State was = state_.exchange(State::kShutDown);
   if (was == State::kOff || was == State::kShutDown) return;
-  UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  velmora::UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   if (Post([this, done = done.get()] { CloseEverything(done); })) {
     WaitServingSentMessages(done.get(), 3000);
   }

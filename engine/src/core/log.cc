@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "base/scoped_handle.h"
+
 namespace engine {
 
 void Log(const std::string& line) {
@@ -14,9 +16,8 @@ void Log(const std::string& line) {
   wchar_t path[MAX_PATH] = {};
   if (GetEnvironmentVariableW(L"VELMORA_ENGINE_LOG", path, MAX_PATH) == 0) return;
   std::lock_guard lock(file_lock);
-  if (FILE* file = _wfopen(path, L"ab")) {
-    fwrite(text.data(), 1, text.size(), file);
-    fclose(file);
+  if (const velmora::UniqueStdioFile file(_wfopen(path, L"ab")); file) {
+    fwrite(text.data(), 1, text.size(), file.get());
   }
 }
 

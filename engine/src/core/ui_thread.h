@@ -12,7 +12,7 @@
 #include <map>
 #include <mutex>
 
-#include "launch/win_handle.h"
+#include "base/scoped_handle.h"
 
 namespace engine {
 
@@ -41,7 +41,7 @@ class UiThread {
   static DWORD WINAPI Main(void* self);
   void Run();
 
-  UniqueHandle thread_;
+  velmora::UniqueHandle thread_;
   DWORD thread_id_ = 0;
   std::mutex lock_;
   std::condition_variable wake_;
