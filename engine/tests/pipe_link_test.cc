@@ -110,7 +110,9 @@ TEST_F(StandInTest, TheRegisteredBrowserSpeaksOverItsTwoPipesAndInheritsNothingE
   EXPECT_EQ(target, "T1");
   EXPECT_TRUE(Reported("stray handle usable: no"));
 
-  // Our ends closed, the stand-in's input ends and it leaves by itself.
+  // Our ends closed, the stand-in's input ends and it leaves by itself. The connection is
+  // closed as the engine's shutdown does: once its UI thread has stopped.
+  ASSERT_TRUE(ui_thread.Stop(2000));
   EXPECT_TRUE(connection->Close(2000));
   connection.reset();
   launched->process->Stop(5000);
