@@ -81,6 +81,17 @@ struct MemoryDcTraits {
 };
 using UniqueMemoryDc = ScopedHandle<MemoryDcTraits>;
 
+// A search of FindFirstFileW, which answers a failure with INVALID_HANDLE_VALUE.
+struct FileSearchTraits {
+  using Handle = HANDLE;
+  static constexpr Handle kNull = nullptr;
+  static bool IsHeld(Handle search) noexcept {
+    return search != nullptr && search != INVALID_HANDLE_VALUE;
+  }
+  static void Close(Handle search) noexcept { ::FindClose(search); }
+};
+using UniqueFileSearch = ScopedHandle<FileSearchTraits>;
+
 // A C stream of fopen/_wfopen.
 struct StdioFileTraits {
   using Handle = std::FILE*;

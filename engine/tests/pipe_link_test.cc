@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/scoped_handle.h"
 #include "core/devtools_connection.h"
 #include "core/ui_thread.h"
 #include "launch/browser_discovery.h"
@@ -127,7 +128,7 @@ TEST_F(StandInTest, TheBrowserEndsWithAClientThatIsKilled) {
   ASSERT_TRUE(CreateProcessW(stand_in_.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                              nullptr, &startup, &info));
   velmora::UniqueHandle client(info.hProcess);
-  CloseHandle(info.hThread);
+  const velmora::UniqueHandle client_thread(info.hThread);
   ASSERT_TRUE(WaitFor([&] { return Reported("client ready") && ReportedPid() != 0; }));
   velmora::UniqueHandle browser(OpenProcess(SYNCHRONIZE, FALSE, ReportedPid()));
   ASSERT_TRUE(browser);
