@@ -13,8 +13,9 @@ constexpr DWORD kProbeBytes = 64 * 1024;
 
 DWORD WriteProbe(const std::wstring& path) {
   // Deleted on close whatever happens below.
-  const velmora::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  const velmora::UniqueHandle file(
+      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
   if (!file) return GetLastError();
   const std::vector<char> bytes(kProbeBytes, '\0');
   DWORD written = 0;

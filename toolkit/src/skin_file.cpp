@@ -13,8 +13,9 @@ constexpr DWORD kMaxSkinBytes = 4 * 1024 * 1024;
 }  // namespace
 
 std::optional<std::string> ReadSkinFile(const std::wstring& path) {
-  const velmora::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  const velmora::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                                 nullptr));
   if (!file) return std::nullopt;
   LARGE_INTEGER size;
   if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxSkinBytes) return std::nullopt;

@@ -138,7 +138,8 @@ ComPtr<IXmlReader> MakeReader(std::string_view bytes) {
   stream.Attach(::SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()),
                                     static_cast<UINT>(bytes.size())));
   ComPtr<IXmlReader> reader;
-  if (!stream || FAILED(::CreateXmlReader(__uuidof(IXmlReader), reader.PutVoid(), nullptr))) return nullptr;
+  if (!stream || FAILED(::CreateXmlReader(__uuidof(IXmlReader), reader.PutVoid(), nullptr)))
+    return nullptr;
   // No document type definitions: a skin has none, and entity expansion is the
   // classic way to make a parser hang.
   reader->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit);

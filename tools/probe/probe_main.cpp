@@ -113,9 +113,9 @@ int Memory(DWORD pid) {
   PROCESS_MEMORY_COUNTERS_EX counters{};
   counters.cb = sizeof(counters);
   const bool ok =
-      process && GetProcessMemoryInfo(process.get(),
-                                      reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                                      sizeof(counters));
+      process &&
+      GetProcessMemoryInfo(process.get(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                           sizeof(counters));
   if (!ok) {
     std::fprintf(stderr, "velmora_probe: cannot read process %lu\n", pid);
     return 1;

@@ -15,10 +15,10 @@
 #include <atomic>
 
 #if VELMORA_THREAD_CHECKS
-#define VELMORA_CHECK_ON(thread)                                                         \
-  ((thread).IsCurrent() ? static_cast<void>(0)                                         \
-                        : ::engine::ThreadCheckFailed((thread).name(), __func__, __FILE_NAME__, \
-                                                      __LINE__))
+#define VELMORA_CHECK_ON(thread) \
+  ((thread).IsCurrent()          \
+       ? static_cast<void>(0)    \
+       : ::engine::ThreadCheckFailed((thread).name(), __func__, __FILE_NAME__, __LINE__))
 #else
 #define VELMORA_CHECK_ON(thread) static_cast<void>(0)
 #endif

@@ -74,8 +74,8 @@ std::wstring EnvironmentWith(const wchar_t* name, const std::wstring& value) {
 // This Wine process's own id on the host: Wine opens Z:\proc\self in the
 // calling process itself.
 std::wstring HostProcessId() {
-  const velmora::UniqueHandle file(CreateFileW(L"Z:\\proc\\self\\stat", GENERIC_READ,
-                                               FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  const velmora::UniqueHandle file(CreateFileW(
+      L"Z:\\proc\\self\\stat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   if (!file) return L"0";
   char text[32] = {};
   DWORD read = 0;
