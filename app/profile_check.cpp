@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/app_data_path.h"
+#include "base/scoped_handle.h"
 
 namespace {
 
@@ -10,25 +11,12 @@ constexpr wchar_t kProbeName[] = L"velmora-write-probe.tmp";
 // Enough to need fresh blocks on the disk, so that a full disk refuses it.
 constexpr DWORD kProbeBytes = 64 * 1024;
 
-class ScopedFile {
- public:
-  explicit ScopedFile(HANDLE handle) noexcept : m_handle(handle) {}
-  ~ScopedFile() {
-    if (m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
-  }
-  ScopedFile(const ScopedFile&) = delete;
-  ScopedFile& operator=(const ScopedFile&) = delete;
-  [[nodiscard]] HANDLE get() const noexcept { return m_handle; }
-
- private:
-  HANDLE m_handle;
-};
-
 DWORD WriteProbe(const std::wstring& path) {
   // Deleted on close whatever happens below.
-  const ScopedFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) return GetLastError();
+  const velmora::UniqueHandle file(
+      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  if (!file) return GetLastError();
   const std::vector<char> bytes(kProbeBytes, '\0');
   DWORD written = 0;
   if (!WriteFile(file.get(), bytes.data(), kProbeBytes, &written, nullptr)) return GetLastError();

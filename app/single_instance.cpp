@@ -44,24 +44,20 @@ std::vector<HWND> ClientWindows(DWORD processId) {
 
 }  // namespace
 
-SingleInstance::SingleInstance() {
-  m_hMapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(DWORD),
-                                  kInstanceName);
+SingleInstance::SingleInstance()
+    : m_mapping(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(DWORD),
+                                   kInstanceName)) {
   // A name we may not open (ERROR_ACCESS_DENIED) is not a client of ours: start as usual.
-  if (m_hMapping == nullptr) return;
+  if (!m_mapping) return;
   m_bFirst = GetLastError() != ERROR_ALREADY_EXISTS;
-  m_pSharedProcessId = static_cast<DWORD*>(
-      MapViewOfFile(m_hMapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(DWORD)));
-  if (m_pSharedProcessId == nullptr) return;
+  m_sharedProcessId.reset(
+      MapViewOfFile(m_mapping.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(DWORD)));
+  if (!m_sharedProcessId) return;
+  auto* const sharedProcessId = static_cast<DWORD*>(m_sharedProcessId.get());
   // A second start in the instant between the first's creation and this write reads 0, finds no
   // window and simply ends.
-  if (m_bFirst) *m_pSharedProcessId = GetCurrentProcessId();
-  m_dwRunningProcessId = *m_pSharedProcessId;
-}
-
-SingleInstance::~SingleInstance() {
-  if (m_pSharedProcessId != nullptr) UnmapViewOfFile(m_pSharedProcessId);
-  if (m_hMapping != nullptr) CloseHandle(m_hMapping);
+  if (m_bFirst) *sharedProcessId = GetCurrentProcessId();
+  m_dwRunningProcessId = *sharedProcessId;
 }
 
 HWND FindVisibleClientWindow(DWORD processId) {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "base/scoped_handle.h"
+
 // One client per user: a second start hands over to the running client instead of starting a second
 // engine on the same profile. Main thread only.
 
@@ -10,7 +12,6 @@
 class SingleInstance {
  public:
   SingleInstance();
-  ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
 
@@ -20,8 +21,9 @@ class SingleInstance {
   [[nodiscard]] DWORD RunningClientProcessId() const noexcept { return m_dwRunningProcessId; }
 
  private:
-  HANDLE m_hMapping = nullptr;
-  DWORD* m_pSharedProcessId = nullptr;  // a view of the mapping
+  // Declared in this order, so that the view goes before its mapping.
+  velmora::UniqueHandle m_mapping;
+  velmora::UniqueMappedView m_sharedProcessId;  // one DWORD
   bool m_bFirst = true;
   DWORD m_dwRunningProcessId = 0;
 };

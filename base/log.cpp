@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "base/scoped_handle.h"
+
 namespace velmora {
 
 namespace {
@@ -30,9 +32,8 @@ void Log(std::string_view from, std::string_view text) {
   if (GetEnvironmentVariableW(L"VELMORA_ENGINE_LOG", path, MAX_PATH) == 0) return;
   static std::mutex file_lock;
   std::lock_guard lock(file_lock);
-  if (FILE* file = _wfopen(path, L"ab")) {
-    fwrite(line.data(), 1, line.size(), file);
-    fclose(file);
+  if (const UniqueStdioFile file(_wfopen(path, L"ab")); file) {
+    fwrite(line.data(), 1, line.size(), file.get());
   }
 }
 

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/scoped_handle.h"
 #include "core/devtools_connection.h"
 #include "core/ui_thread.h"
 #include "launch/browser_discovery.h"
@@ -88,7 +89,7 @@ TEST_F(StandInTest, TheRegisteredBrowserSpeaksOverItsTwoPipesAndInheritsNothingE
   EXPECT_EQ(browser->path, stand_in_);
   // A handle the stand-in must not get, though it could be inherited.
   SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
-  UniqueHandle stray(CreateEventW(&inheritable, TRUE, FALSE, nullptr));
+  velmora::UniqueHandle stray(CreateEventW(&inheritable, TRUE, FALSE, nullptr));
   SetEnvironmentVariableW(L"VELMORA_STAND_IN_STRAY",
                           std::to_wstring(reinterpret_cast<uintptr_t>(stray.get())).c_str());
 
@@ -98,7 +99,7 @@ TEST_F(StandInTest, TheRegisteredBrowserSpeaksOverItsTwoPipesAndInheritsNothingE
   ASSERT_TRUE(ui_thread.Start());
   auto connection = DevToolsConnection::Open(ui_thread, std::move(launched->pipe), [] {});
   ASSERT_TRUE(connection);
-  UniqueHandle answered(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  velmora::UniqueHandle answered(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   std::string target;
   connection->root()->Send("Target.createTarget", {}, [&](const devtools::Message& reply) {
     target = reply.result.value("targetId", "");
@@ -108,7 +109,9 @@ TEST_F(StandInTest, TheRegisteredBrowserSpeaksOverItsTwoPipesAndInheritsNothingE
   EXPECT_EQ(target, "T1");
   EXPECT_TRUE(Reported("stray handle usable: no"));
 
-  // Our ends closed, the stand-in's input ends and it leaves by itself.
+  // Our ends closed, the stand-in's input ends and it leaves by itself. The connection is
+  // closed as the engine's shutdown does: once its UI thread has stopped.
+  ASSERT_TRUE(ui_thread.Stop(2000));
   EXPECT_TRUE(connection->Close(2000));
   connection.reset();
   launched->process->Stop(5000);
@@ -122,10 +125,10 @@ TEST_F(StandInTest, TheBrowserEndsWithAClientThatIsKilled) {
   PROCESS_INFORMATION info = {};
   ASSERT_TRUE(CreateProcessW(stand_in_.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                              nullptr, &startup, &info));
-  UniqueHandle client(info.hProcess);
-  CloseHandle(info.hThread);
+  velmora::UniqueHandle client(info.hProcess);
+  const velmora::UniqueHandle client_thread(info.hThread);
   ASSERT_TRUE(WaitFor([&] { return Reported("client ready") && ReportedPid() != 0; }));
-  UniqueHandle browser(OpenProcess(SYNCHRONIZE, FALSE, ReportedPid()));
+  velmora::UniqueHandle browser(OpenProcess(SYNCHRONIZE, FALSE, ReportedPid()));
   ASSERT_TRUE(browser);
   EXPECT_EQ(WaitForSingleObject(browser.get(), 0), WAIT_TIMEOUT);
 

@@ -1,14 +1,14 @@
 #include "image_loader.h"
 
 #include <wincodec.h>
-#include <wrl/client.h>
 
+#include "base/com_ptr.h"
 #include "skin_values.h"
 
 namespace DuiLib {
 namespace {
 
-using Microsoft::WRL::ComPtr;
+using velmora::ComPtr;
 
 // Skin art is a few hundred pixels a side; anything past 64 MB of pixels is a broken file.
 constexpr unsigned long long kMaxPixels = 16ULL * 1024 * 1024;
@@ -31,13 +31,13 @@ class ComScope {
 ComPtr<IWICBitmapSource> DecodeFirstFrame(IWICImagingFactory* factory, const std::wstring& path) {
   ComPtr<IWICBitmapDecoder> decoder;
   if (FAILED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
-                                                WICDecodeMetadataCacheOnDemand, &decoder))) {
+                                                WICDecodeMetadataCacheOnDemand, decoder.Put()))) {
     return nullptr;
   }
   ComPtr<IWICBitmapFrameDecode> frame;
-  if (FAILED(decoder->GetFrame(0, &frame))) return nullptr;
+  if (FAILED(decoder->GetFrame(0, frame.Put()))) return nullptr;
   ComPtr<IWICFormatConverter> converter;
-  if (FAILED(factory->CreateFormatConverter(&converter))) return nullptr;
+  if (FAILED(factory->CreateFormatConverter(converter.Put()))) return nullptr;
   if (FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppPBGRA,
                                    WICBitmapDitherTypeNone, nullptr, 0.0,
                                    WICBitmapPaletteTypeCustom))) {
@@ -52,7 +52,7 @@ std::unique_ptr<SkinImage> LoadImageFile(const std::wstring& path) {
   ComScope com;
   ComPtr<IWICImagingFactory> factory;
   if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_PPV_ARGS(&factory)))) {
+                                IID_PPV_ARGS(factory.Put())))) {
     return nullptr;
   }
   const ComPtr<IWICBitmapSource> source = DecodeFirstFrame(factory.Get(), path);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "duilib/gdi_object.h"
+#include "duilib/skin_image.h"
 
 namespace DuiLib {
 

@@ -49,20 +49,18 @@ class BackBuffer {
   BackBuffer(HDC hDC, SIZE size)
       : m_hDC(::CreateCompatibleDC(hDC)),
         m_bitmap(::CreateCompatibleBitmap(hDC, size.cx, size.cy)) {
-    m_old = ::SelectObject(m_hDC, m_bitmap.get());
+    m_old = ::SelectObject(m_hDC.get(), m_bitmap.get());
   }
-  ~BackBuffer() {
-    ::SelectObject(m_hDC, m_old);
-    ::DeleteDC(m_hDC);
-  }
+  ~BackBuffer() { ::SelectObject(m_hDC.get(), m_old); }
   BackBuffer(const BackBuffer&) = delete;
   BackBuffer& operator=(const BackBuffer&) = delete;
-  HDC get() const { return m_hDC; }
+  HDC get() const { return m_hDC.get(); }
   bool valid() const { return m_hDC && m_bitmap; }
 
  private:
-  HDC m_hDC;
-  GdiObject<HBITMAP> m_bitmap;
+  // Declared in this order, so that the bitmap goes before its DC, once deselected.
+  velmora::UniqueMemoryDc m_hDC;
+  velmora::GdiObject<HBITMAP> m_bitmap;
   HGDIOBJ m_old = nullptr;
 };
 
@@ -193,7 +191,7 @@ void CPaintManagerUI::SetInitSize(int cx, int cy) {
 
 void CPaintManagerUI::AddFont(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bItalic,
                               bool bDefault) {
-  m_fonts[id] = GdiObject<HFONT>(MakeFont(pStrFontName, nSize, bBold, bItalic));
+  m_fonts[id] = velmora::GdiObject<HFONT>(MakeFont(pStrFontName, nSize, bBold, bItalic));
   if (bDefault) m_iDefaultFont = id;
 }
 

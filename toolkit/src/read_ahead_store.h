@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "duilib/gdi_object.h"
+#include "duilib/skin_image.h"
 
 namespace DuiLib::read_ahead {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/scoped_handle.h"
+
 namespace DuiLib::render {
 namespace {
 
@@ -14,17 +16,14 @@ COLORREF ToColorRef(DWORD argb) {
 class SelectedBitmapDC {
  public:
   SelectedBitmapDC(HDC reference, HBITMAP bitmap)
-      : m_hDC(::CreateCompatibleDC(reference)), m_old(::SelectObject(m_hDC, bitmap)) {}
-  ~SelectedBitmapDC() {
-    ::SelectObject(m_hDC, m_old);
-    ::DeleteDC(m_hDC);
-  }
+      : m_hDC(::CreateCompatibleDC(reference)), m_old(::SelectObject(m_hDC.get(), bitmap)) {}
+  ~SelectedBitmapDC() { ::SelectObject(m_hDC.get(), m_old); }
   SelectedBitmapDC(const SelectedBitmapDC&) = delete;
   SelectedBitmapDC& operator=(const SelectedBitmapDC&) = delete;
-  HDC get() const { return m_hDC; }
+  HDC get() const { return m_hDC.get(); }
 
  private:
-  HDC m_hDC;
+  velmora::UniqueMemoryDc m_hDC;
   HGDIOBJ m_old;
 };
 
@@ -36,12 +35,12 @@ void FillColor(HDC hDC, const RECT& rc, DWORD argb) {
   const BYTE alpha = Alpha(argb);
   if (alpha == 0 || IsEmpty(rc)) return;
   if (alpha == 0xFF) {
-    GdiObject<HBRUSH> brush(::CreateSolidBrush(ToColorRef(argb)));
+    velmora::GdiObject<HBRUSH> brush(::CreateSolidBrush(ToColorRef(argb)));
     ::FillRect(hDC, &rc, brush.get());
     return;
   }
   // A translucent fill is one opaque pixel stretched and blended at constant alpha.
-  GdiObject<HBITMAP> pixel(::CreateCompatibleBitmap(hDC, 1, 1));
+  velmora::GdiObject<HBITMAP> pixel(::CreateCompatibleBitmap(hDC, 1, 1));
   SelectedBitmapDC source(hDC, pixel.get());
   ::SetPixelV(source.get(), 0, 0, ToColorRef(argb));
   const BLENDFUNCTION blend = {AC_SRC_OVER, 0, alpha, 0};

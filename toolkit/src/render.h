@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "duilib/dui_string.h"
-#include "duilib/gdi_object.h"
+#include "duilib/skin_image.h"
 
 namespace DuiLib::render {
 

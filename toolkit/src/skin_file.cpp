@@ -2,32 +2,21 @@
 
 #include <windows.h>
 
+#include "base/scoped_handle.h"
+
 namespace DuiLib {
 namespace {
 
 // Skins are a few kilobytes; anything past this is not a skin.
 constexpr DWORD kMaxSkinBytes = 4 * 1024 * 1024;
 
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : m_handle(handle) {}
-  ~FileHandle() {
-    if (m_handle != INVALID_HANDLE_VALUE) ::CloseHandle(m_handle);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  HANDLE get() const { return m_handle; }
-
- private:
-  HANDLE m_handle;
-};
-
 }  // namespace
 
 std::optional<std::string> ReadSkinFile(const std::wstring& path) {
-  FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) return std::nullopt;
+  const velmora::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                                 nullptr));
+  if (!file) return std::nullopt;
   LARGE_INTEGER size;
   if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxSkinBytes) return std::nullopt;
   std::string bytes(static_cast<size_t>(size.QuadPart), '\0');

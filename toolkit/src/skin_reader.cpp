@@ -1,13 +1,14 @@
 #include "skin_reader.h"
 
 #include <shlwapi.h>
-#include <wrl/client.h>
 #include <xmllite.h>
+
+#include "base/com_ptr.h"
 
 namespace DuiLib::skin {
 namespace {
 
-using Microsoft::WRL::ComPtr;
+using velmora::ComPtr;
 
 // Bounds what a broken or hostile skin can make the reader hold.
 constexpr size_t kMaxElements = 20000;
@@ -137,7 +138,8 @@ ComPtr<IXmlReader> MakeReader(std::string_view bytes) {
   stream.Attach(::SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()),
                                     static_cast<UINT>(bytes.size())));
   ComPtr<IXmlReader> reader;
-  if (!stream || FAILED(::CreateXmlReader(__uuidof(IXmlReader), &reader, nullptr))) return nullptr;
+  if (!stream || FAILED(::CreateXmlReader(__uuidof(IXmlReader), reader.PutVoid(), nullptr)))
+    return nullptr;
   // No document type definitions: a skin has none, and entity expansion is the
   // classic way to make a parser hang.
   reader->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit);

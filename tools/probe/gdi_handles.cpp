@@ -12,14 +12,12 @@ DibCanvas::DibCanvas(HDC compatible, int width, int height) noexcept
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   if (!m_dc) return;
-  m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &m_bits, nullptr, 0);
-  if (m_bitmap) m_previous = SelectObject(m_dc, m_bitmap);
+  m_bitmap.reset(CreateDIBSection(m_dc.get(), &info, DIB_RGB_COLORS, &m_bits, nullptr, 0));
+  if (m_bitmap) m_previous = SelectObject(m_dc.get(), m_bitmap.get());
 }
 
 DibCanvas::~DibCanvas() {
-  if (m_previous) SelectObject(m_dc, m_previous);
-  if (m_bitmap) DeleteObject(m_bitmap);
-  if (m_dc) DeleteDC(m_dc);
+  if (m_previous) SelectObject(m_dc.get(), m_previous);
 }
 
 }  // namespace probe

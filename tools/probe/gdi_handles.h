@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "base/scoped_handle.h"
+
 namespace probe {
 
 // A DC from GetDC, released against the window it came from.
@@ -32,12 +34,13 @@ class DibCanvas {
   DibCanvas& operator=(const DibCanvas&) = delete;
 
   bool ok() const noexcept { return m_bitmap && m_bits; }
-  HDC dc() const noexcept { return m_dc; }
+  HDC dc() const noexcept { return m_dc.get(); }
   const unsigned* Bits() const noexcept { return static_cast<const unsigned*>(m_bits); }
 
  private:
-  HDC m_dc = nullptr;
-  HBITMAP m_bitmap = nullptr;
+  // Declared in this order, so that the bitmap goes before its DC, once deselected.
+  velmora::UniqueMemoryDc m_dc;
+  velmora::GdiObject<HBITMAP> m_bitmap;
   HGDIOBJ m_previous = nullptr;
   void* m_bits = nullptr;
 };

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "base/scoped_handle.h"
 #include "frame_counter.h"
 #include "probe_json.h"
 #include "state_watch.h"
@@ -107,13 +108,14 @@ int Screenshot(const wchar_t* file, HWND hwnd) {
 }
 
 int Memory(DWORD pid) {
-  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+  const velmora::UniqueHandle process(
+      OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
   PROCESS_MEMORY_COUNTERS_EX counters{};
   counters.cb = sizeof(counters);
-  const bool ok = process && GetProcessMemoryInfo(
-                                 process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                                 sizeof(counters));
-  if (process) CloseHandle(process);
+  const bool ok =
+      process &&
+      GetProcessMemoryInfo(process.get(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                           sizeof(counters));
   if (!ok) {
     std::fprintf(stderr, "velmora_probe: cannot read process %lu\n", pid);
     return 1;

@@ -40,6 +40,7 @@ CefPopupFeatures PopupFeatures(const std::vector<std::string>& features) {
 
 void BrowserImpl::OnEvent(const devtools::Message& message,
                           const std::shared_ptr<DevToolsSession>& from) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   if (closed_) return;
   const std::string& method = message.method;
   const devtools::Json& params = message.params;
@@ -78,6 +79,7 @@ void BrowserImpl::OnEvent(const devtools::Message& message,
 }
 
 void BrowserImpl::OnPageCrashed() {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   Log("the page of browser " + std::to_string(identifier_) + " crashed");
   page_crashed_ = true;
   loading_ = false;
@@ -89,6 +91,7 @@ void BrowserImpl::OnPageCrashed() {
 }
 
 void BrowserImpl::ReloadCrashedPage() {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   if (!page_crashed_ || closed_) return;
   page_crashed_ = false;
   surface_->SetNotice(L"Loading the page again...", false);
@@ -99,6 +102,7 @@ void BrowserImpl::ReloadCrashedPage() {
 
 CefRefPtr<FrameImpl> BrowserImpl::FrameFor(const std::string& devtools_id,
                                            const std::string& parent_id) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   std::lock_guard lock(lock_);
   auto& frame = frames_[devtools_id];
   if (!frame) frame = new FrameImpl(this, devtools_id, devtools_id == main_frame_id_);
@@ -107,6 +111,7 @@ CefRefPtr<FrameImpl> BrowserImpl::FrameFor(const std::string& devtools_id,
 }
 
 void BrowserImpl::OnRequestPaused(const devtools::Json& params, DevToolsSession& from) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   const std::optional<devtools::PausedRequest> paused = devtools::ParseRequestPaused(params);
   if (!paused) {
     Log("ignored a paused request without an id");
@@ -128,6 +133,7 @@ void BrowserImpl::OnRequestPaused(const devtools::Json& params, DevToolsSession&
 // Answered on `from`, the session whose Fetch paused it.
 void BrowserImpl::OnDocumentRequest(const devtools::PausedRequest& paused,
                                     CefRefPtr<FrameImpl> frame, DevToolsSession& from) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   const std::string& frame_id = frame->devtools_id();
   if (auto html = pending_html_.find(frame_id);
       html != pending_html_.end() && html->second.url == paused.url) {
@@ -150,6 +156,7 @@ void BrowserImpl::OnDocumentRequest(const devtools::PausedRequest& paused,
 }
 
 void BrowserImpl::OnLoadingFailed(const devtools::Json& params) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   const auto load = document_loads_.find(params.value("requestId", ""));
   if (load == document_loads_.end()) return;
   const DocumentLoad failed = load->second;
@@ -163,6 +170,7 @@ void BrowserImpl::OnLoadingFailed(const devtools::Json& params) {
 
 void BrowserImpl::LoadHtml(const std::string& frame_id, const std::string& html,
                            const std::string& url) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   // Answered at the request stage of this navigation (OnDocumentRequest).
   pending_html_[frame_id] = {url, html};
   if (auto session = SessionFor(frame_id))
@@ -170,6 +178,7 @@ void BrowserImpl::LoadHtml(const std::string& frame_id, const std::string& html,
 }
 
 void BrowserImpl::Evaluate(const std::string& frame_id, const std::string& script) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   if (frame_id.empty() || frame_id == main_frame_id()) {
     Send("Runtime.evaluate", {{"expression", script}});
     return;
@@ -187,6 +196,7 @@ void BrowserImpl::Evaluate(const std::string& frame_id, const std::string& scrip
 }
 
 void BrowserImpl::OnFrameNavigated(const devtools::Json& params) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   const std::optional<devtools::NavigatedFrame> navigated = devtools::ParseFrameNavigated(params);
   if (!navigated) return;
   CefRefPtr<FrameImpl> frame = FrameFor(navigated->frame_id, navigated->parent_id);
@@ -207,6 +217,7 @@ void BrowserImpl::OnFrameNavigated(const devtools::Json& params) {
 }
 
 void BrowserImpl::OnFrameDetached(const devtools::Json& params) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   const std::string frame_id = params.value("frameId", "");
   CefRefPtr<FrameImpl> frame;
   {
@@ -220,6 +231,7 @@ void BrowserImpl::OnFrameDetached(const devtools::Json& params) {
 }
 
 void BrowserImpl::OnLoadingChanged(const devtools::Json& params, bool loading) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   if (params.value("frameId", "") != main_frame_id()) return;
   loading_ = loading;
   surface_->SetLoading(loading);
@@ -229,6 +241,7 @@ void BrowserImpl::OnLoadingChanged(const devtools::Json& params, bool loading) {
 }
 
 void BrowserImpl::OnLifecycleEvent(const devtools::Json& params) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   const std::string name = params.value("name", "");
   const std::string frame_id = params.value("frameId", "");
   if ((name == "firstPaint" || name == "load") && frame_id == main_frame_id() && !*frame_seen_ &&
@@ -247,6 +260,7 @@ void BrowserImpl::OnLifecycleEvent(const devtools::Json& params) {
 }
 
 void BrowserImpl::OnWindowOpen(const devtools::Json& params) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   const std::optional<devtools::WindowOpen> open = devtools::ParseWindowOpen(params);
   auto handler = client_ ? client_->GetLifeSpanHandler() : nullptr;
   if (!open || !handler) return;
@@ -267,6 +281,7 @@ void BrowserImpl::OnWindowOpen(const devtools::Json& params) {
 }
 
 void BrowserImpl::OnBindingCalled(const devtools::Json& params) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   const std::optional<devtools::BindingCall> call = devtools::ParseBindingCalled(params);
   if (!call || call->name != devtools::kTitleBinding) return;
   if (auto handler = client_ ? client_->GetDisplayHandler() : nullptr) {
@@ -275,6 +290,7 @@ void BrowserImpl::OnBindingCalled(const devtools::Json& params) {
 }
 
 void BrowserImpl::OnConsoleApiCalled(const devtools::Json& params) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   auto handler = client_ ? client_->GetDisplayHandler() : nullptr;
   if (!handler) return;
   std::string text;
@@ -290,6 +306,7 @@ void BrowserImpl::OnConsoleApiCalled(const devtools::Json& params) {
 }
 
 void BrowserImpl::RefreshHistory() {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   if (!session_) return;
   CefRefPtr<BrowserImpl> self = this;
   session_->Send("Page.getNavigationHistory", {}, [self](const devtools::Message& reply) {

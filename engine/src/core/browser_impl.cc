@@ -143,12 +143,14 @@ void BrowserImpl::WasResized() {
 }
 
 void BrowserImpl::OnViewResized(int width, int height) {
+  VELMORA_CHECK_ON(Engine::Get().main_thread());
   width_ = width;
   height_ = height;
   WasResized();
 }
 
 void BrowserImpl::OnViewInput(const std::string& method, const devtools::Json& params) {
+  VELMORA_CHECK_ON(Engine::Get().main_thread());
   CefRefPtr<BrowserImpl> self = this;
   Engine::Get().Post([self, method, params] {
     if (IsGesture(method, params))
@@ -158,6 +160,7 @@ void BrowserImpl::OnViewInput(const std::string& method, const devtools::Json& p
 }
 
 void BrowserImpl::OnViewPaste(const std::wstring& text) {
+  VELMORA_CHECK_ON(Engine::Get().main_thread());
   CefRefPtr<BrowserImpl> self = this;
   Engine::Get().Post([self, text] {
     if (self->page_ui_) self->page_ui_->Paste(text);
@@ -165,6 +168,7 @@ void BrowserImpl::OnViewPaste(const std::wstring& text) {
 }
 
 void BrowserImpl::OnViewTasks(HWND window) {
+  VELMORA_CHECK_ON(Engine::Get().main_thread());
   // A task's modal loop may see the window destroyed and this browser let go.
   CefRefPtr<BrowserImpl> keep_alive = this;
   std::shared_ptr<WindowTasks> tasks = window_tasks_;
@@ -172,16 +176,19 @@ void BrowserImpl::OnViewTasks(HWND window) {
 }
 
 bool BrowserImpl::OnViewEvent(const devtools::Message& message) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   return !closed_ && page_ui_ && page_ui_->OnEvent(message);
 }
 
 void BrowserImpl::OnViewDestroyed() {
+  VELMORA_CHECK_ON(Engine::Get().main_thread());
   window_ = nullptr;
   CefRefPtr<BrowserImpl> self = this;
   Engine::Get().Post([self] { self->CloseNow(); });
 }
 
 void BrowserImpl::OnViewRestart() {
+  VELMORA_CHECK_ON(Engine::Get().main_thread());
   CefRefPtr<BrowserImpl> self = this;
   // A crashed page comes back on its own; a stopped browser needs the engine.
   Engine::Get().Post([self] {
@@ -222,6 +229,7 @@ void BrowserImpl::SendViewport() {
 }
 
 void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   session_ = std::move(session);
   CefRefPtr<BrowserImpl> self = this;
   session_->SetEventSink([self, page = std::weak_ptr(session_)](const devtools::Message& message) {
@@ -288,6 +296,7 @@ void BrowserImpl::OnCreated() {
 }
 
 void BrowserImpl::Detach() {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   if (session_) session_->Close();
   session_.reset();
   for (auto& [frame, session] : std::exchange(frame_sessions_, {})) session->Close();
@@ -305,6 +314,7 @@ void BrowserImpl::Detach() {
 }
 
 void BrowserImpl::CloseNow() {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   if (closed_) return;
   closed_ = true;
   CefRefPtr<BrowserImpl> keep_alive = this;

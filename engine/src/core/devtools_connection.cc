@@ -4,6 +4,7 @@
 
 #include "core/engine_thread.h"
 #include "core/log.h"
+#include "core/thread_check.h"
 #include "transport/nul_framing.h"
 
 namespace engine {
@@ -51,6 +52,7 @@ bool DevToolsConnection::StartThreads() {
 }
 
 std::shared_ptr<DevToolsSession> DevToolsConnection::AddSession(const std::string& session_id) {
+  VELMORA_CHECK_ON(ui_thread_);
   auto session = std::make_shared<DevToolsSession>(ui_thread_, weak_from_this(), session_id);
   std::lock_guard lock(lock_);
   if (ended_) session->MarkClosed();
@@ -66,6 +68,7 @@ std::shared_ptr<DevToolsSession> DevToolsConnection::FindSession(const std::stri
 }
 
 void DevToolsConnection::ForgetSession(const std::string& session_id) {
+  VELMORA_CHECK_ON(ui_thread_);
   {
     std::lock_guard lock(lock_);
     sessions_.erase(session_id);
@@ -111,6 +114,7 @@ void DevToolsConnection::FailPending(const std::function<bool(const Pending&)>& 
 }
 
 bool DevToolsConnection::Close(unsigned timeout_ms) {
+  VELMORA_CHECK_ON(ui_thread_.OrOnceStopped());
   ended_ = true;
   channel_->Close();
   {
@@ -215,6 +219,7 @@ void DevToolsConnection::Deliver(devtools::Message message) {
 }
 
 void DevToolsConnection::DeliverOnUiThread(const devtools::Message& message) {
+  VELMORA_CHECK_ON(ui_thread_);
   if (std::shared_ptr<DevToolsSession> session = FindSession(message.session_id))
     session->DeliverEvent(message);
 }

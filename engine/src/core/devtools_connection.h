@@ -22,9 +22,9 @@
 #include <mutex>
 #include <string>
 
+#include "base/scoped_handle.h"
 #include "core/devtools_session.h"
 #include "core/ui_thread.h"
-#include "launch/win_handle.h"
 #include "transport/byte_channel.h"
 
 namespace engine {
@@ -88,8 +88,8 @@ class DevToolsConnection : public std::enable_shared_from_this<DevToolsConnectio
   const std::shared_ptr<ByteChannel> channel_;
   const std::function<void()> lost_;
   std::shared_ptr<DevToolsSession> root_;
-  UniqueHandle receive_thread_;
-  UniqueHandle send_thread_;
+  velmora::UniqueHandle receive_thread_;
+  velmora::UniqueHandle send_thread_;
   std::atomic<Clock::rep> last_heard_{0};
   std::atomic<bool> ended_{false};
 

@@ -1,6 +1,7 @@
 #include "core/devtools_session.h"
 
 #include "core/devtools_connection.h"
+#include "core/thread_check.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ void DevToolsSession::Refuse(const std::string& method, Reply reply) {
 }
 
 void DevToolsSession::Close() {
+  VELMORA_CHECK_ON(ui_thread_);
   if (closed_.exchange(true)) return;
   SetFrameSink({});
   events_ = {};
@@ -34,6 +36,7 @@ void DevToolsSession::SetFrameSink(FrameSink sink) {
 }
 
 void DevToolsSession::DeliverEvent(const devtools::Message& message) {
+  VELMORA_CHECK_ON(ui_thread_);
   if (events_ && !closed_) events_(message);
 }
 

@@ -25,6 +25,7 @@ Engine& Engine::Get() {
 }
 
 bool Engine::Initialize(const CefSettings& settings, CefRefPtr<CefApp> application) {
+  VELMORA_CHECK_ON(main_thread_);
   if (state_ != State::kOff) return false;
   application_ = application;
   if (!PrepareLaunch(settings, application)) return false;
@@ -67,6 +68,7 @@ void Engine::ShowNotice(BrowserImpl& browser) {
 
 bool Engine::CreateBrowser(const CefWindowInfo& info, CefRefPtr<CefClient> client,
                            const std::string& url) {
+  VELMORA_CHECK_ON(main_thread_);
   const State state = state_;
   if (state == State::kOff || state == State::kShutDown) return false;
   CefRefPtr<BrowserImpl> browser = new BrowserImpl(client, url, info.width, info.height);
@@ -87,14 +89,17 @@ bool Engine::PostDelayed(UiThread::Task task, unsigned delay_ms) {
 }
 
 std::shared_ptr<DevToolsSession> Engine::root() {
+  VELMORA_CHECK_ON(ui_thread_);
   return connection_ ? connection_->root() : nullptr;
 }
 
 std::shared_ptr<DevToolsSession> Engine::AddSession(const std::string& session_id) {
+  VELMORA_CHECK_ON(ui_thread_);
   return connection_ ? connection_->AddSession(session_id) : nullptr;
 }
 
 void Engine::OnConnected() {
+  VELMORA_CHECK_ON(ui_thread_);
   root()->SetEventSink([this](const devtools::Message& message) { OnRootEvent(message); });
   WatchLiveness(connection_count_);
   root()->Send(
@@ -116,6 +121,7 @@ void Engine::OnConnected() {
 // A browser that is alive answers a cheap command at once; one that is
 // stopped or stuck says nothing at all, and is then treated as gone.
 void Engine::WatchLiveness(int connection) {
+  VELMORA_CHECK_ON(ui_thread_);
   if (connection != connection_count_ || !connection_) return;
   if (state_ != State::kStarting && state_ != State::kRunning) return;
   const Clock::time_point now = Clock::now();
@@ -140,6 +146,7 @@ void Engine::WatchLiveness(int connection) {
 }
 
 void Engine::OnConnectionLost() {
+  VELMORA_CHECK_ON(ui_thread_);
   if (state_ == State::kShutDown) return;
   const bool was_starting = state_ == State::kStarting && !ever_connected_;
   DropConnection();
@@ -152,6 +159,7 @@ void Engine::RequestRestart() {
 }
 
 void Engine::Restart() {
+  VELMORA_CHECK_ON(ui_thread_);
   if (state_ != State::kUnavailable || !ever_connected_) return;
   Log("starting the browser again");
   state_ = State::kStarting;
@@ -166,6 +174,7 @@ void Engine::Restart() {
 }
 
 void Engine::DropConnection() {
+  VELMORA_CHECK_ON(ui_thread_);
   ++connection_count_;
   ping_sent_.reset();
   for (auto& browser : browsers_) browser->Detach();

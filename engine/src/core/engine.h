@@ -27,6 +27,7 @@
 #include "include/cef_client.h"
 #include "core/browser_impl.h"
 #include "core/devtools_connection.h"
+#include "core/thread_check.h"
 #include "core/ui_thread.h"
 #include "launch/browser_discovery.h"
 #include "launch/browser_process.h"
@@ -48,6 +49,9 @@ class Engine {
   bool Post(UiThread::Task task);
   bool PostDelayed(UiThread::Task task, unsigned delay_ms);
   [[nodiscard]] bool OnUiThread() const { return ui_thread_.IsCurrent(); }
+  // What thread checks compare with (core/thread_check.h).
+  [[nodiscard]] const UiThread& ui_thread() const { return ui_thread_; }
+  [[nodiscard]] ThreadRole& main_thread() { return main_thread_; }
 
   // Any thread: starts the browser again once it has stopped and brings
   // every open browser back at its last address; nothing when it runs.
@@ -108,6 +112,8 @@ class Engine {
   std::filesystem::path user_data_dir_;
   bool owns_user_data_dir_ = false;
   UiThread ui_thread_;
+  // The thread of Initialize, Shutdown, CreateBrowser and the browsers' windows.
+  ThreadRole main_thread_{"the program's main thread"};
 
   // UI thread, and the main thread once the UI thread has stopped.
   std::unique_ptr<BrowserProcess> process_;

@@ -34,6 +34,7 @@ std::wstring Text(const cef_string_t& text) { return CefString(&text).ToWString(
 }  // namespace
 
 bool Engine::PrepareLaunch(const CefSettings& settings, CefRefPtr<CefApp> application) {
+  VELMORA_CHECK_ON(main_thread_);
   CefRefPtr<CommandLineImpl> line = ProgramCommandLine(settings);
   if (application) application->OnBeforeCommandLineProcessing(CefString(), line.get());
 
@@ -67,6 +68,7 @@ bool Engine::PrepareLaunch(const CefSettings& settings, CefRefPtr<CefApp> applic
 }
 
 void Engine::LaunchBrowser() {
+  VELMORA_CHECK_ON(ui_thread_);
   if (state_ != State::kStarting) return;
   velmora::Result<LaunchedBrowser> launched =
       StartBrowserProcess(*browser_program_, [this](bool run_as_root) {

@@ -5,6 +5,7 @@
 namespace engine {
 
 void Engine::CloseEverything(HANDLE done) {
+  VELMORA_CHECK_ON(ui_thread_);
   for (auto& browser : std::vector(browsers_)) browser->CloseNow();
   waiting_.clear();
   std::shared_ptr<DevToolsSession> browser_session = root();
@@ -19,9 +20,10 @@ void Engine::CloseEverything(HANDLE done) {
 }
 
 void Engine::Shutdown() {
+  VELMORA_CHECK_ON(main_thread_);
   const State was = state_.exchange(State::kShutDown);
   if (was == State::kOff || was == State::kShutDown) return;
-  UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  velmora::UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   if (Post([this, done = done.get()] { CloseEverything(done); })) {
     WaitServingSentMessages(done.get(), 3000);
   }

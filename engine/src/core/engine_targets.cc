@@ -7,6 +7,7 @@
 namespace engine {
 
 void Engine::OnRootEvent(const devtools::Message& message) {
+  VELMORA_CHECK_ON(ui_thread_);
   if (message.method == "Target.attachedToTarget") {
     OnTargetAttached(message.params);
   } else if (message.method == "Target.detachedFromTarget") {
@@ -15,6 +16,7 @@ void Engine::OnRootEvent(const devtools::Message& message) {
 }
 
 void Engine::OnTargetAttached(const devtools::Json& params) {
+  VELMORA_CHECK_ON(ui_thread_);
   const std::optional<devtools::AttachedTarget> target = devtools::ParseAttachedToTarget(params);
   if (!target || !connection_) {
     Log("ignored an attached target without ids");
@@ -43,6 +45,7 @@ void Engine::OnTargetAttached(const devtools::Json& params) {
 // never let through.
 void Engine::ClosePopupBeforeItRuns(std::shared_ptr<DevToolsSession> popup,
                                     const std::string& target_id) {
+  VELMORA_CHECK_ON(ui_thread_);
   popup->Send("Emulation.setScriptExecutionDisabled", {{"value", true}});
   popup->Send("Fetch.enable", devtools::DocumentFetchPatterns());
   popup->Send("Runtime.runIfWaitingForDebugger", {},
@@ -53,6 +56,7 @@ void Engine::ClosePopupBeforeItRuns(std::shared_ptr<DevToolsSession> popup,
 }
 
 void Engine::OnTargetDetached(const std::string& session_id) {
+  VELMORA_CHECK_ON(ui_thread_);
   std::shared_ptr<DevToolsSession> session =
       connection_ ? connection_->FindSession(session_id) : nullptr;
   if (!session) return;
@@ -63,6 +67,7 @@ void Engine::OnTargetDetached(const std::string& session_id) {
 }
 
 void Engine::StartBrowser(CefRefPtr<BrowserImpl> browser) {
+  VELMORA_CHECK_ON(ui_thread_);
   switch (state_) {
     case State::kRunning:
       break;
@@ -82,6 +87,7 @@ void Engine::StartBrowser(CefRefPtr<BrowserImpl> browser) {
 }
 
 void Engine::CreateTarget(CefRefPtr<BrowserImpl> browser) {
+  VELMORA_CHECK_ON(ui_thread_);
   std::shared_ptr<DevToolsSession> root_session = root();
   root_session->Send("Target.createTarget", devtools::CreateTargetParams(),
                      [this, browser, root_session](const devtools::Message& reply) {
@@ -104,10 +110,12 @@ void Engine::CreateTarget(CefRefPtr<BrowserImpl> browser) {
 }
 
 void Engine::ClaimTarget(CefRefPtr<BrowserImpl> browser, std::shared_ptr<DevToolsSession> session) {
+  VELMORA_CHECK_ON(ui_thread_);
   browser->Attach(std::move(session));
 }
 
 void Engine::Forget(BrowserImpl* browser) {
+  VELMORA_CHECK_ON(ui_thread_);
   std::erase_if(browsers_, [browser](const auto& open) { return open.get() == browser; });
   std::erase_if(by_target_, [browser](const auto& entry) { return entry.second.get() == browser; });
 }

@@ -22,9 +22,9 @@ DWORD WINAPI ThreadMain(void* parameter) {
 
 }  // namespace
 
-UniqueHandle StartEngineThread(const char* name, std::function<void()> body) {
+velmora::UniqueHandle StartEngineThread(const char* name, std::function<void()> body) {
   auto start = std::make_unique<ThreadStart>(ThreadStart{name, std::move(body)});
-  UniqueHandle thread(CreateThread(nullptr, 0, &ThreadMain, start.get(), 0, nullptr));
+  velmora::UniqueHandle thread(CreateThread(nullptr, 0, &ThreadMain, start.get(), 0, nullptr));
   if (thread) static_cast<void>(start.release());  // the thread owns it now
   return thread;
 }

@@ -7,12 +7,12 @@
 #include <functional>
 #include <string>
 
-#include "launch/win_handle.h"
+#include "base/scoped_handle.h"
 
 namespace engine {
 
 // Null when no thread could be made. `name` goes into the log of a failure.
-UniqueHandle StartEngineThread(const char* name, std::function<void()> body);
+velmora::UniqueHandle StartEngineThread(const char* name, std::function<void()> body);
 
 // Runs `body`, logging what it throws as a failure of `what`.
 void RunLoggingFailures(const char* what, const std::function<void()>& body);

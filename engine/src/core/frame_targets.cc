@@ -11,11 +11,13 @@
 namespace engine {
 
 void BrowserImpl::AutoAttachFrames(DevToolsSession& session) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   session.Send("Target.setAutoAttach",
                {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}});
 }
 
 void BrowserImpl::OnTargetAttached(const devtools::Json& params) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   const std::optional<devtools::AttachedTarget> target = devtools::ParseAttachedToTarget(params);
   std::shared_ptr<DevToolsSession> child =
       target ? Engine::Get().AddSession(target->session_id) : nullptr;
@@ -40,6 +42,7 @@ void BrowserImpl::OnTargetAttached(const devtools::Json& params) {
 }
 
 void BrowserImpl::OnTargetDetached(const devtools::Json& params) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   const std::string session_id = params.value("sessionId", "");
   std::erase_if(frame_sessions_, [&session_id](const auto& entry) {
     if (entry.second->id() != session_id) return false;
@@ -49,12 +52,14 @@ void BrowserImpl::OnTargetDetached(const devtools::Json& params) {
 }
 
 std::shared_ptr<DevToolsSession> BrowserImpl::SessionFor(const std::string& frame_id) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   const auto found = frame_sessions_.find(frame_id);
   return found != frame_sessions_.end() ? found->second : session_;
 }
 
 void BrowserImpl::NoteFrameSession(const std::string& frame_id,
                                    const std::shared_ptr<DevToolsSession>& from) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   // The page's session names frames of other processes too (as they attach
   // to it); only a frame's own process speaks for it.
   if (from != session_ && !frame_id.empty()) frame_sessions_[frame_id] = from;

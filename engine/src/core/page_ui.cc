@@ -46,6 +46,7 @@ PageUi::PageUi(Send send, std::shared_ptr<WindowTasks> tasks, std::function<HWND
       }) {}
 
 void PageUi::Attach(const std::string& main_frame_id) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   main_frame_id_ = main_frame_id;
   send_("Runtime.addBinding", {{"name", kViewBinding}, {"executionContextName", kViewWorld}}, {});
   send_("Page.addScriptToEvaluateOnNewDocument",
@@ -55,6 +56,7 @@ void PageUi::Attach(const std::string& main_frame_id) {
 }
 
 bool PageUi::OnEvent(const devtools::Message& message) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   const std::string& method = message.method;
   if (method == "Runtime.bindingCalled" &&
       message.params.value("name", "") == std::string(kViewBinding)) {
@@ -83,9 +85,13 @@ bool PageUi::OnEvent(const devtools::Message& message) {
   return false;
 }
 
-void PageUi::Input(InputCommand command) { input_.Push(std::move(command)); }
+void PageUi::Input(InputCommand command) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  input_.Push(std::move(command));
+}
 
 void PageUi::Paste(const std::wstring& text) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   for (const auto& [context_id, frame_id] : view_contexts_) {
     if (frame_id != main_frame_id_) continue;
     input_.PushAndHold({"Runtime.evaluate",
@@ -97,6 +103,7 @@ void PageUi::Paste(const std::wstring& text) {
 }
 
 void PageUi::OnViewReport(const devtools::Json& params) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   const devtools::Json report =
       devtools::Json::parse(params.value("payload", ""), nullptr, /*allow_exceptions=*/false);
   if (!report.is_object()) return;
@@ -122,6 +129,7 @@ void PageUi::OnViewReport(const devtools::Json& params) {
 }
 
 void PageUi::ShowSelect(SelectPopup popup, int context_id) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   OnWindow([weak = weak_from_this(), popup = std::move(popup), context_id](HWND window) {
     const std::optional<int> chosen = ShowSelectPopup(window, popup);
     PostBack(weak, [chosen, context_id](PageUi& page) {
@@ -131,6 +139,7 @@ void PageUi::ShowSelect(SelectPopup popup, int context_id) {
 }
 
 void PageUi::OnJsDialog(const devtools::Json& params) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   const std::optional<JsDialogRequest> request = ParseJsDialogOpening(params);
   // Leaving the page is always asked: stopping dialogs must not keep changes
   // from being lost without a word.
@@ -151,6 +160,7 @@ void PageUi::OnJsDialog(const devtools::Json& params) {
 }
 
 void PageUi::OnFileChooser(const devtools::Json& params) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   const int node = params.value("backendNodeId", 0);
   const bool multiple = params.value("mode", "") == "selectMultiple";
   OnWindow([weak = weak_from_this(), node, multiple](HWND window) {
@@ -166,6 +176,7 @@ void PageUi::OnFileChooser(const devtools::Json& params) {
 }
 
 void PageUi::OnContextCreated(const devtools::Json& params) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   const devtools::Json context = params.value("context", devtools::Json::object());
   if (context.value("name", "") != std::string(kViewWorld)) return;
   const devtools::Json aux = context.value("auxData", devtools::Json::object());
@@ -173,15 +184,20 @@ void PageUi::OnContextCreated(const devtools::Json& params) {
 }
 
 void PageUi::OnContextDestroyed(const devtools::Json& params) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   view_contexts_.erase(params.value("executionContextId", 0));
 }
 
 void PageUi::Evaluate(int context_id, const std::string& expression) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
   send_("Runtime.evaluate",
         {{"expression", expression}, {"contextId", context_id}, {"userGesture", true}}, {});
 }
 
-void PageUi::OnWindow(WindowTasks::Task task) { tasks_->Post(window_(), std::move(task)); }
+void PageUi::OnWindow(WindowTasks::Task task) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  tasks_->Post(window_(), std::move(task));
+}
 
 void PageUi::PostBack(std::weak_ptr<PageUi> page, std::function<void(PageUi&)> task) {
   Engine::Get().Post([weak = std::move(page), task = std::move(task)] {

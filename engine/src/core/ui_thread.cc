@@ -14,7 +14,7 @@ UiThread::~UiThread() { Stop(5000); }
 
 bool UiThread::Start() {
   thread_.reset(CreateThread(nullptr, 0, &UiThread::Main, this, 0, &thread_id_));
-  return thread_ != nullptr;
+  return static_cast<bool>(thread_);
 }
 
 bool UiThread::Stop(DWORD timeout_ms) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -12,7 +13,7 @@
 #include <map>
 #include <mutex>
 
-#include "launch/win_handle.h"
+#include "base/scoped_handle.h"
 
 namespace engine {
 
@@ -36,18 +37,30 @@ class UiThread {
   bool Post(Task task);
   bool PostDelayed(Task task, unsigned delay_ms);
   [[nodiscard]] bool IsCurrent() const { return GetCurrentThreadId() == thread_id_; }
+  [[nodiscard]] const char* name() const { return "the engine's UI thread"; }
+
+  // For thread checks (core/thread_check.h) of what the shutdown finishes on
+  // the main thread: this thread, or any once this one has been told to stop.
+  struct OrAnyOnceStopped {
+    const UiThread& ui_thread;
+    [[nodiscard]] bool IsCurrent() const { return ui_thread.IsCurrent() || ui_thread.stopping_; }
+    [[nodiscard]] const char* name() const {
+      return "the engine's UI thread, or any once it is told to stop";
+    }
+  };
+  [[nodiscard]] OrAnyOnceStopped OrOnceStopped() const { return {*this}; }
 
  private:
   static DWORD WINAPI Main(void* self);
   void Run();
 
-  UniqueHandle thread_;
+  velmora::UniqueHandle thread_;
   DWORD thread_id_ = 0;
   std::mutex lock_;
   std::condition_variable wake_;
   std::deque<Task> tasks_;
   std::multimap<std::chrono::steady_clock::time_point, Task> delayed_;
-  bool stopping_ = false;
+  std::atomic<bool> stopping_{false};  // set under lock_, so that a waiting Run wakes to it
 };
 
 // Waits for `handle` up to `timeout_ms` while serving sent messages; true

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cwctype>
 
+#include "base/scoped_handle.h"
 #include "core/log.h"
 #include "core/text.h"
 #include "launch/browser_process.h"
@@ -73,13 +74,12 @@ std::wstring EnvironmentWith(const wchar_t* name, const std::wstring& value) {
 // This Wine process's own id on the host: Wine opens Z:\proc\self in the
 // calling process itself.
 std::wstring HostProcessId() {
-  HANDLE file = CreateFileW(L"Z:\\proc\\self\\stat", GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return L"0";
+  const velmora::UniqueHandle file(CreateFileW(
+      L"Z:\\proc\\self\\stat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!file) return L"0";
   char text[32] = {};
   DWORD read = 0;
-  ReadFile(file, text, sizeof(text) - 1, &read, nullptr);
-  CloseHandle(file);
+  ReadFile(file.get(), text, sizeof(text) - 1, &read, nullptr);
   return std::to_wstring(std::strtoul(text, nullptr, 10));
 }
 
@@ -93,9 +93,9 @@ bool StartLauncher(const std::wstring& launcher, unsigned short port, const std:
                       CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr,
                       &startup, &info))
     return false;
-  // Under Wine these handles say nothing about the host process.
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
+  // Under Wine these handles say nothing about the host process: closed on the way out.
+  const velmora::UniqueHandle thread(info.hThread);
+  const velmora::UniqueHandle process(info.hProcess);
   return true;
 }
 

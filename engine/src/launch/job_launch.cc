@@ -6,7 +6,7 @@
 
 #include "devtools/command_line_split.h"
 #include "launch/browser_process.h"
-#include "launch/win_handle.h"
+#include "base/scoped_handle.h"
 #include "transport/pipe_channel.h"
 
 namespace engine {
@@ -15,7 +15,7 @@ namespace {
 
 class JobBrowserProcess : public BrowserProcess {
  public:
-  JobBrowserProcess(UniqueHandle job, UniqueHandle process)
+  JobBrowserProcess(velmora::UniqueHandle job, velmora::UniqueHandle process)
       : job_(std::move(job)), process_(std::move(process)) {}
   ~JobBrowserProcess() override { Stop(0); }
 
@@ -28,13 +28,13 @@ class JobBrowserProcess : public BrowserProcess {
   }
 
  private:
-  UniqueHandle job_;
-  UniqueHandle process_;
+  velmora::UniqueHandle job_;
+  velmora::UniqueHandle process_;
 };
 
 struct PipeEnds {
-  UniqueHandle ours;
-  UniqueHandle browsers;  // inheritable
+  velmora::UniqueHandle ours;
+  velmora::UniqueHandle browsers;  // inheritable
 };
 
 // `browser_reads`: the browser holds the read end, we the write end.
@@ -48,7 +48,7 @@ bool MakePipe(bool browser_reads, PipeEnds& ends) {
   return SetHandleInformation(ends.ours.get(), HANDLE_FLAG_INHERIT, 0) != 0;
 }
 
-std::wstring HandleNumber(const UniqueHandle& handle) {
+std::wstring HandleNumber(const velmora::UniqueHandle& handle) {
   return std::to_wstring(reinterpret_cast<uintptr_t>(handle.get()));
 }
 
@@ -77,8 +77,8 @@ AttributeList InheritOnly(HANDLE (&handles)[2]) {
   return owned;
 }
 
-UniqueHandle KillOnCloseJob() {
-  UniqueHandle job(CreateJobObjectW(nullptr, nullptr));
+velmora::UniqueHandle KillOnCloseJob() {
+  velmora::UniqueHandle job(CreateJobObjectW(nullptr, nullptr));
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
   limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
   if (job && !SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits,
@@ -96,7 +96,7 @@ std::wstring StartError(const BrowserCandidate& browser, const wchar_t* step) {
 
 velmora::Result<LaunchedBrowser> StartInJob(const BrowserCandidate& browser,
                                             const SwitchesFor& switches) {
-  UniqueHandle job = KillOnCloseJob();
+  velmora::UniqueHandle job = KillOnCloseJob();
   PipeEnds commands;  // the browser reads
   PipeEnds answers;   // the browser writes
   if (!job || !MakePipe(true, commands) || !MakePipe(false, answers)) {
@@ -121,8 +121,8 @@ velmora::Result<LaunchedBrowser> StartInJob(const BrowserCandidate& browser,
                       nullptr, &startup.StartupInfo, &info)) {
     return velmora::Failure{StartError(browser, L"CreateProcess")};
   }
-  UniqueHandle process(info.hProcess);
-  UniqueHandle thread(info.hThread);
+  velmora::UniqueHandle process(info.hProcess);
+  velmora::UniqueHandle thread(info.hThread);
   if (!AssignProcessToJobObject(job.get(), process.get())) {
     TerminateProcess(process.get(), 1);
     return velmora::Failure{StartError(browser, L"no job for it")};

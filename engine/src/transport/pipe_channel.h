@@ -7,14 +7,14 @@
 
 #include <atomic>
 
-#include "launch/win_handle.h"
+#include "base/scoped_handle.h"
 #include "transport/byte_channel.h"
 
 namespace engine {
 
 class PipeChannel : public ByteChannel {
  public:
-  PipeChannel(UniqueHandle from_browser, UniqueHandle to_browser)
+  PipeChannel(velmora::UniqueHandle from_browser, velmora::UniqueHandle to_browser)
       : from_browser_(std::move(from_browser)), to_browser_(std::move(to_browser)) {}
 
   size_t Read(char* buffer, size_t size) override;
@@ -22,8 +22,8 @@ class PipeChannel : public ByteChannel {
   void Close() override;
 
  private:
-  UniqueHandle from_browser_;
-  UniqueHandle to_browser_;
+  velmora::UniqueHandle from_browser_;
+  velmora::UniqueHandle to_browser_;
   std::atomic<bool> closed_{false};
 };
 

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <string>
 
-#include "launch/win_handle.h"
+#include "base/scoped_handle.h"
 #include "transport/byte_channel.h"
 
 namespace engine {
@@ -32,7 +32,7 @@ class SocketChannel : public ByteChannel {
 
  private:
   const SOCKET socket_;
-  const UniqueHandle peer_gone_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  const velmora::UniqueHandle peer_gone_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
   std::string early_bytes_;  // the reader's alone
   std::atomic<bool> closed_{false};
 };

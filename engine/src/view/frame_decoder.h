@@ -13,7 +13,7 @@
 #include <mutex>
 #include <string>
 
-#include "launch/win_handle.h"
+#include "base/scoped_handle.h"
 #include "view/view_surface.h"
 
 namespace engine {
@@ -41,7 +41,7 @@ class FrameDecoder {
   FrameStamp waiting_stamp_;
   bool has_waiting_ = false;
   bool stopping_ = false;
-  UniqueHandle thread_;
+  velmora::UniqueHandle thread_;
 };
 
 }  // namespace engine

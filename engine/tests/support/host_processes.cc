@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include "base/scoped_handle.h"
+
 namespace {
 
 bool NamesWhole(const std::string& text, const std::string& needle) {
@@ -20,15 +22,14 @@ bool NamesWhole(const std::string& text, const std::string& needle) {
 // A /proc file of a process that may end while it is read; what could be
 // read. (A stream throws when the process goes in the middle.)
 std::string ReadWhileThere(const std::wstring& path) {
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
+  const velmora::UniqueHandle file(
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!file) return {};
   std::string text;
   char buffer[4096];
   DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+  while (ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
     text.append(buffer, read);
-  CloseHandle(file);
   return text;
 }
 
@@ -40,16 +41,15 @@ std::string BrowserMarker() {
 
 std::optional<std::vector<std::wstring>> HostProcessesMentioning(const std::string& needle) {
   WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW(L"Z:\\proc\\*", &entry);
-  if (find == INVALID_HANDLE_VALUE) return std::nullopt;
+  const velmora::UniqueFileSearch find(FindFirstFileW(L"Z:\\proc\\*", &entry));
+  if (!find) return std::nullopt;
   std::vector<std::wstring> pids;
   do {
     if (entry.cFileName[0] < L'0' || entry.cFileName[0] > L'9') continue;
     const std::string command_line =
         ReadWhileThere(std::wstring(L"Z:\\proc\\") + entry.cFileName + L"\\cmdline");
     if (NamesWhole(command_line, needle)) pids.push_back(entry.cFileName);
-  } while (FindNextFileW(find, &entry));
-  FindClose(find);
+  } while (FindNextFileW(find.get(), &entry));
   return pids;
 }
 
@@ -57,8 +57,8 @@ std::vector<std::wstring> HostDescendantsMentioning(const std::vector<std::wstri
                                                     const std::string& needle) {
   std::map<std::wstring, std::wstring> parents;  // pid -> parent pid
   WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW(L"Z:\\proc\\*", &entry);
-  if (find == INVALID_HANDLE_VALUE) return {};
+  const velmora::UniqueFileSearch find(FindFirstFileW(L"Z:\\proc\\*", &entry));
+  if (!find) return {};
   do {
     if (entry.cFileName[0] < L'0' || entry.cFileName[0] > L'9') continue;
     const std::string stat =
@@ -70,8 +70,7 @@ std::vector<std::wstring> HostDescendantsMentioning(const std::vector<std::wstri
     std::string parent;
     fields >> state >> parent;
     parents[entry.cFileName] = std::wstring(parent.begin(), parent.end());
-  } while (FindNextFileW(find, &entry));
-  FindClose(find);
+  } while (FindNextFileW(find.get(), &entry));
   const auto below_roots = [&](std::wstring pid) {
     for (int depth = 0; depth < 16 && parents.contains(pid); ++depth) {
       pid = parents[pid];
@@ -104,8 +103,8 @@ bool RunHostProgram(std::wstring line) {
                       nullptr, &startup, &info)) {
     return false;
   }
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
+  const velmora::UniqueHandle thread(info.hThread);
+  const velmora::UniqueHandle process(info.hProcess);
   // Under Wine the handle says nothing about a host process: give it time.
   Sleep(300);
   return true;

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "duilib/control.h"
-#include "duilib/gdi_object.h"
+#include "base/scoped_handle.h"
+#include "duilib/skin_image.h"
 #include "duilib/notify.h"
 
 namespace DuiLib {
@@ -121,10 +122,10 @@ class CPaintManagerUI {
   SIZE m_szMinWindow = {};
 
   CDuiString m_sImageFolder;
-  std::map<int, GdiObject<HFONT>> m_fonts;
+  std::map<int, velmora::GdiObject<HFONT>> m_fonts;
   int m_iDefaultFont = -1;
-  GdiObject<HFONT> m_fallbackFont;
-  std::map<int, GdiObject<HFONT>> m_glyphFonts;
+  velmora::GdiObject<HFONT> m_fallbackFont;
+  std::map<int, velmora::GdiObject<HFONT>> m_glyphFonts;
   std::map<std::wstring, std::unique_ptr<SkinImage>> m_images;  // null: missing file
 
   std::vector<INotifyUI*> m_aNotifiers;
