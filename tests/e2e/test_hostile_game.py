@@ -76,5 +76,6 @@ class HostileGameTest(unittest.TestCase):
         # The alert has the keyboard focus, as it has for the player.
         self.close_during_an_endless_alert(lambda run, game: press("alt+F4"))
 
+
 if __name__ == "__main__":
     unittest.main()
