@@ -31,9 +31,10 @@ MARKER_STORM = _portal_page(f"""
   setInterval(() => {{ frame.src = "{STORM_PATH}?client=2&n=" + ++sent; }}, 20);
 """)
 
-# An alert, and at once the next, once the page has painted.
+# From a click on, an alert and at once the next. A click, not a timer: a page blocked in its
+# dialogs paints nothing more, and the harness must first see the page painted.
 ALERT_LOOP = _portal_page("""
-  setTimeout(() => { for (;;) alert("Daily bonus!"); }, 500);
+  onclick = () => { for (;;) alert("Daily bonus!"); };
 """)
 
 _STORM_TARGET = b"<!doctype html><title>storm</title><p>marker"

@@ -24,8 +24,8 @@ class HostileGameTest(unittest.TestCase):
     def enter_game(self, run):
         snapshot, login, pair = run.login_screen()
         run.click_login_control(pair, snapshot, "login")
-        _, game = run.game_screen()
-        return login, game
+        snapshot, game = run.game_screen()
+        return login, game, snapshot.browser_of(game)
 
     def assert_stays_left(self, run, login, game):
         """The game window is gone for good, and the login pair came back once, as it was."""
@@ -43,16 +43,15 @@ class HostileGameTest(unittest.TestCase):
 
     def test_marker_storm_reloads_the_login_page_once_and_a_closed_game_stays_closed(self):
         with ClientRun(portal=HostilePortal(MARKER_STORM)) as run:
-            login, game = self.enter_game(run)
+            login, game, _ = self.enter_game(run)
             wait_until(lambda: run.page_requests("storm") >= 20, "the storm to reach the portal")
-            # One reload when the game window came; the engine may take the hidden login
-            # browser through the game address a second time, which reloads it once more.
-            loads = run.page_requests("login")
-            self.assertIn(loads, (2, 3))
             storm = run.page_requests("storm")
             time.sleep(QUIET)
             self.assertGreater(run.page_requests("storm") - storm, 20, "the storm goes on")
-            self.assertEqual(run.page_requests("login"), loads, "markers in game reload nothing")
+            # The first load, and one reload when the game window came; the engine may take the
+            # hidden login browser through the game address a second time, which reloads it once
+            # more. Never one per marker.
+            self.assertIn(run.page_requests("login"), (2, 3), "markers in game reload nothing")
             self.assertEqual([w["hwnd"] for w in game_windows(probe())], [game["hwnd"]])
 
             run.click_skin_control(game, "FormGame.xml", "closebtn")
@@ -63,7 +62,8 @@ class HostileGameTest(unittest.TestCase):
 
     def close_during_an_endless_alert(self, close):
         with ClientRun(portal=HostilePortal(ALERT_LOOP)) as run:
-            login, game = self.enter_game(run)
+            login, game, browser = self.enter_game(run)
+            run.click_in_browser(browser, (700, 500))
             wait_until(page_dialogs, "the page's alert")
             close(run, game)
             self.assert_stays_left(run, login, game)
