@@ -421,7 +421,7 @@ TEST_F(ViewTest, ClosingTheWindowDuringADialogLoopDismissesItAndClosesTheBrowser
     WindowAnswerer answer(L"#32770", [&](HWND) {
       window_enabled = IsWindowEnabled(host_);
       page_enabled = IsWindowEnabled(page_window);
-      PostMessageW(host_, WM_CLOSE, 0, 0);  // as the close button or Alt+F4 would
+      PostMessageW(host_, WM_CLOSE, 0, 0);  // as the window's close box would
     });
     Click(100, 20);
     ASSERT_TRUE(PumpUntil([&] { return client_->Has("closed", ""); }));
@@ -453,6 +453,24 @@ TEST_F(ViewTest, AfterAFewDialogsInARowThePageCanBeStoppedFromShowingMore) {
   }
   EXPECT_EQ(shown, (std::vector<std::wstring>{L"round 1", L"round 2", L"round 3"}));
   EXPECT_EQ(offered, (std::vector<bool>{false, false, true}));
+}
+
+TEST_F(ViewTest, ADialogsOwnCloseBoxAnswersTheDialogAndLeavesTheWindowOpen) {
+  Open("/alert-loop");
+  {
+    // Alt+F4 in a dialog closes the window around the page; its close box does not.
+    WindowAnswerer answer(
+        L"#32770",
+        [](HWND dialog) {
+          if (const HWND stop = GetDlgItem(dialog, engine::kPageDialogStopId))
+            SendMessageW(stop, BM_SETCHECK, BST_CHECKED, 0);
+          PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+        },
+        3);
+    Click(100, 20);
+    ASSERT_TRUE(WaitForTitle("done"));
+  }
+  EXPECT_TRUE(IsWindow(host_));
 }
 
 TEST_F(ViewTest, FileInputOpensTheOpenDialogAndThePageReadsTheChosenFile) {

@@ -221,12 +221,13 @@ def chromium_processes() -> list:
 # ------------------------------------------------------------- the client run
 
 class ClientRun:
-    """Velmora.exe against a fresh demo portal, for one scenario: the build's own, or the one in
-    program_folder (which needs the engine's host launcher beside it under Wine)."""
+    """Velmora.exe against a fresh demo portal (or the given portal), for one scenario: the build's
+    own, or the one in program_folder (which needs the engine's host launcher beside it under
+    Wine)."""
 
-    def __init__(self, program_folder: Path = BUILD / "bin"):
+    def __init__(self, program_folder: Path = BUILD / "bin", portal: PortalServer = None):
         self.program_folder = program_folder
-        self.portal = PortalServer(0)
+        self.portal = portal or PortalServer(0)
         self._portal_thread = threading.Thread(target=self.portal.serve_forever, daemon=True)
         self._work = tempfile.TemporaryDirectory(prefix="velmora-e2e-")
         self.url_record = Path(self._work.name) / "opened-urls.log"

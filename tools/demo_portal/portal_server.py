@@ -133,8 +133,8 @@ class PortalHandler(BaseHTTPRequestHandler):
 class PortalServer(ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, port: int, verbose: bool = False):
-        super().__init__(("127.0.0.1", port), PortalHandler)
+    def __init__(self, port: int, verbose: bool = False, handler=PortalHandler):
+        super().__init__(("127.0.0.1", port), handler)
         self.events = EventLog()
         self.static_files = _static_files()
         self.verbose = verbose

@@ -97,6 +97,13 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
     case kFreeOwner:
       EnableWindow(GetWindow(dialog, GW_OWNER), TRUE);
       return TRUE;
+    case WM_SYSCOMMAND:
+      // The dialog has the focus, so Alt+F4 meant for the window reaches it first; a page that
+      // alerts in a loop would answer each one with the next. Its own close box still dismisses
+      // it: only a close while F4 is down goes to the window, which takes the dialog with it.
+      if ((wparam & 0xFFF0) != SC_CLOSE || GetKeyState(VK_F4) >= 0) return FALSE;
+      PostMessageW(GetWindow(dialog, GW_OWNER), WM_SYSCOMMAND, SC_CLOSE, 0);
+      return TRUE;
     case WM_COMMAND:
       if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) {
         Finish(dialog, *state, LOWORD(wparam) == IDOK);

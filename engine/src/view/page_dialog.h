@@ -4,8 +4,9 @@
 // resource script. Window thread.
 //
 // It blocks the page's own window only, as a browser's dialog blocks its tab:
-// the top-level window stays enabled, so the player can still close it, and
-// closing it dismisses the dialog.
+// the top-level window stays enabled, so the player can still close it (its
+// close box, or Alt+F4 while the dialog has the focus), and closing it
+// dismisses the dialog.
 #ifndef VELMORA_ENGINE_VIEW_PAGE_DIALOG_H_
 #define VELMORA_ENGINE_VIEW_PAGE_DIALOG_H_
 
