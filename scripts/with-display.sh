@@ -18,6 +18,7 @@ stop() {
   kill $xvfb 2>/dev/null
   wait $xvfb 2>/dev/null
   rm -f "$display_file"
+  if [ -n "${wm_settings:-}" ]; then rm -rf "$wm_settings"; fi
 }
 trap stop EXIT
 for _ in $(seq 100); do
@@ -29,7 +30,13 @@ export DISPLAY=":$(cat "$display_file")"
 # No compositing: frames and screen captures come straight from the X server.
 # A frameless window maximised to the whole screen stays maximised: metacity
 # would otherwise make it full screen, which a desktop with a panel never sees.
-metacity --sm-disable --no-composite --no-force-fullscreen >/dev/null 2>&1 &
+# Alt+F4 is left to the program, as on Windows, where no window manager takes
+# it: metacity reads its key bindings from a settings file of its own here.
+wm_settings=$(mktemp -d "${TMPDIR:-/tmp}/velmora-wm.XXXXXX")
+mkdir -p "$wm_settings/glib-2.0/settings"
+printf '[org/gnome/desktop/wm/keybindings]\nclose=@as []\n' >"$wm_settings/glib-2.0/settings/keyfile"
+GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME="$wm_settings" \
+  metacity --sm-disable --no-composite --no-force-fullscreen >/dev/null 2>&1 &
 wm=$!
 # The window manager is up once it has claimed the root window (the EWMH check window).
 for _ in $(seq 200); do
