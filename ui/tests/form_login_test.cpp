@@ -70,7 +70,9 @@ TEST_F(LoginWindowTest, StartsCentredWithTheLoginBrowserBesideIt) {
 }
 
 TEST_F(LoginWindowTest, TheLoginBrowserFollowsEveryMove) {
-  const POINT places[] = {{200, 100}, {-700, -300}, {-1100, -610}, {0, 0}};
+  // The login window may go partly off the screen; the browser beside it stays on it here, since a
+  // window manager keeps a framed window's caption on the screen, which Windows does not.
+  const POINT places[] = {{200, 100}, {-300, -150}, {-480, -200}, {0, 0}};
   for (const POINT& place : places) {
     SetWindowPos(m_hLogin, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     PumpPending();
