@@ -34,6 +34,7 @@ LOGIN_BROWSER_SIZE = "600x380"  # the login browser window's skin size
 GAME_VIEW_SIZE = "1437x866"
 CLICKS = 20
 FRAME_MS = 5000
+CPU_S = 5
 
 
 # ---- reading the windows from outside
@@ -74,6 +75,33 @@ def first(records, matches):
 def working_set_mb(pid: int) -> float:
     record = first(probe_json("--memory", str(pid)), lambda r: r["kind"] == "memory")
     return record["working_set"] / 2**20 if record else float("nan")
+
+
+def prefix_processes(name: str) -> list:
+    """Host processes of this build's Wine prefix whose program or script starts with `name`."""
+    prefix = f"WINEPREFIX={e2e.wine_environment()['WINEPREFIX']}".encode()
+    found = []
+    for entry in Path("/proc").iterdir():
+        try:
+            argv = (entry / "cmdline").read_bytes().split(b"\0")[:2]
+            environment = (entry / "environ").read_bytes().split(b"\0")
+        except OSError:
+            continue
+        if prefix in environment and any(Path(word.decode(errors="replace")).name.startswith(name)
+                                         for word in argv):
+            found.append(int(entry.name))
+    return found
+
+
+def cpu_percent(pids: dict) -> dict:
+    """Each process's user and system time over CPU_S seconds, in % of one core."""
+    def used(pid: int) -> int:
+        fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])  # utime, stime
+    before = {name: used(pid) for name, pid in pids.items()}
+    time.sleep(CPU_S)
+    return {name: 100 * (used(pid) - before[name]) / os.sysconf("SC_CLK_TCK") / CPU_S
+            for name, pid in pids.items()}
 
 
 def median(values):
@@ -223,6 +251,25 @@ def client_session(watcher: Watcher, figures: dict, notes: list):
                      f"{counted['unreadable']} unreadable")
         figures["working set in game"] = working_set_mb(game["pid"])
 
+        # The watcher's queries of the client's windows would count as the client's work.
+        watcher.stop()
+        # `wine Velmora.exe` is the client's own process; under Wine the host launcher relays
+        # the browser's pipe, and wineserver serves every Win32 call the client makes.
+        pids = {"client": run.process.pid,
+                "launcher": first(prefix_processes("velmora_host_launcher.py"), bool),
+                "wineserver": first(prefix_processes("wineserver"), bool)}
+        pids = {name: pid for name, pid in pids.items() if pid}
+        shown = cpu_percent(pids)
+        run.click_skin_control(game, "FormGame.xml", "bosskeybtn")
+        e2e.wait_until(lambda: e2e.probe().window("Velmora") is None, "the game to hide")
+        time.sleep(1)  # what was on its way when it hid
+        hidden = cpu_percent(pids)
+        figures["client CPU in game, shown"] = shown["client"]
+        figures["client CPU in game, hidden by boss key"] = hidden["client"]
+        notes.append(f"CPU in % of one core over {CPU_S} s, shown / hidden: "
+                     + "; ".join(f"{name} {shown[name]:.1f} / {hidden[name]:.1f}"
+                                 for name in pids))
+
 
 def engine_view_figures() -> dict:
     """bench/engine_view: receive to paint and click round trip on a 1437 x 866 page."""
@@ -253,7 +300,10 @@ ROWS = {
     "shown frames / page frames": ("", (">=", 0.99), None),
     "working set at the login screen": ("MB", ("<=", 30), None),
     "working set in game": ("MB", ("<=", 30), None),
+    "client CPU in game, shown": ("%", None, None),
+    "client CPU in game, hidden by boss key": ("%", ("<=", 2), None),
     "Velmora.exe size": ("MB", ("<=", 2), None),
+    "Velmora-Setup.exe size": ("MB", None, None),
 }
 
 
@@ -333,6 +383,7 @@ def measure(rounds: int):
         floor_names["working set at the login screen"] = \
             "the minimal program with Velmora.exe's DLL set loaded"
 
+        floor_watcher.stop()  # its queries would count as the client's work below
         client_session(client_watcher, figures, notes)
     finally:
         client_watcher.stop()
@@ -346,6 +397,7 @@ def measure(rounds: int):
     if view["painted_ratio"] is not None:
         notes.append(f"engine view bench: painted {view['painted_ratio']:.2f} x the page's rate")
     figures["Velmora.exe size"] = os.path.getsize(BUILD / "bin" / "Velmora.exe") / 2**20
+    figures["Velmora-Setup.exe size"] = os.path.getsize(BUILD / "Velmora-Setup.exe") / 2**20
     return figures, floors, floor_names, notes
 
 
