@@ -35,6 +35,7 @@ GAME_VIEW_SIZE = "1437x866"
 CLICKS = 20
 FRAME_MS = 5000
 CPU_S = 5
+FLOOR_ATTEMPTS = 3  # the floor client now and then gets no first frame
 
 
 # ---- reading the windows from outside
@@ -168,9 +169,13 @@ def devtools_floor(portal: FloorPortal, size: str, clicks: int = 0, save_frame: 
                "--url", portal.login_url, "--size", size, "--clicks", str(clicks)]
     if save_frame:
         command += ["--save-frame", str(save_frame)]
-    done = subprocess.run(command + ["--", *portal.switches()], capture_output=True, text=True,
-                          timeout=120, check=True)
-    return json.loads(done.stdout.strip().splitlines()[-1])
+    for attempt in range(FLOOR_ATTEMPTS):
+        done = subprocess.run(command + ["--", *portal.switches()], capture_output=True,
+                              text=True, timeout=120, check=False)
+        if done.returncode == 0:
+            return json.loads(done.stdout.strip().splitlines()[-1])
+        print(f"run-bench: attempt {attempt + 1}: {done.stderr.strip()}", file=sys.stderr)
+    raise RuntimeError("the browser's floor client failed every attempt")
 
 
 def native_decoder() -> Path:
@@ -230,11 +235,14 @@ def client_session(watcher: Watcher, figures: dict, notes: list):
         click_ms = time.time() * 1000
         run.click_login_control(pair, snapshot, "login")
         snapshot, game = run.game_screen()
-        game_shown = first(watcher.records(), lambda r: r["hwnd"] == game["hwnd"] and r["visible"])
+        records = watcher.records()
+        game_shown = first(records, lambda r: r["hwnd"] == game["hwnd"] and r["visible"])
         submit = first(run.events(), lambda e: e["type"] == "submit")
         notes.append(f"login click to game window shown: {game_shown['t'] - click_ms:.0f} ms")
         if submit:
             figures["marker navigation to game window shown"] = game_shown["t"] - submit["t"]
+            notes.append("marker navigation to game window shown, step by step: "
+                         + entering_steps(records, submit["t"], pair, login, game_shown))
         else:
             notes.append("the login page's submit time did not arrive")
 
@@ -269,6 +277,22 @@ def client_session(watcher: Watcher, figures: dict, notes: list):
         notes.append(f"CPU in % of one core over {CPU_S} s, shown / hidden: "
                      + "; ".join(f"{name} {shown[name]:.1f} / {hidden[name]:.1f}"
                                  for name in pids))
+
+
+def entering_steps(records, submit_ms: float, pair: dict, login: dict, game_shown: dict) -> str:
+    """The login windows' hides between the page's submit and the game window showing."""
+    def hidden_at(window):
+        found = first(records, lambda r: r["hwnd"] == window["hwnd"] and not r["visible"]
+                      and r["t"] >= submit_ms)
+        return found["t"] if found else None
+    steps, since = [], submit_ms
+    for what, at in (("login browser window hidden", hidden_at(pair)),
+                     ("login window hidden", hidden_at(login)),
+                     ("game window shown", game_shown["t"])):
+        if at is not None:
+            steps.append(f"{what} +{at - since:.0f} ms")
+            since = at
+    return "submit, " + ", ".join(steps)
 
 
 def engine_view_figures() -> dict:
