@@ -285,13 +285,14 @@ def entering_steps(records, submit_ms: float, pair: dict, login: dict, game_show
         found = first(records, lambda r: r["hwnd"] == window["hwnd"] and not r["visible"]
                       and r["t"] >= submit_ms)
         return found["t"] if found else None
+    seen = sorted((at, what) for what, at in (("login browser window hidden", hidden_at(pair)),
+                                              ("login window hidden", hidden_at(login)),
+                                              ("game window shown", game_shown["t"]))
+                  if at is not None)
     steps, since = [], submit_ms
-    for what, at in (("login browser window hidden", hidden_at(pair)),
-                     ("login window hidden", hidden_at(login)),
-                     ("game window shown", game_shown["t"])):
-        if at is not None:
-            steps.append(f"{what} +{at - since:.0f} ms")
-            since = at
+    for at, what in seen:
+        steps.append(f"{what} +{at - since:.0f} ms")
+        since = at
     return "submit, " + ", ".join(steps)
 
 
