@@ -34,6 +34,8 @@ LOGIN_BROWSER_SIZE = "600x380"  # the login browser window's skin size
 GAME_VIEW_SIZE = "1437x866"
 CLICKS = 20
 FRAME_MS = 5000
+CPU_S = 5
+FLOOR_ATTEMPTS = 3  # the floor client now and then gets no first frame
 
 
 # ---- reading the windows from outside
@@ -74,6 +76,33 @@ def first(records, matches):
 def working_set_mb(pid: int) -> float:
     record = first(probe_json("--memory", str(pid)), lambda r: r["kind"] == "memory")
     return record["working_set"] / 2**20 if record else float("nan")
+
+
+def prefix_processes(name: str) -> list:
+    """Host processes of this build's Wine prefix whose program or script starts with `name`."""
+    prefix = f"WINEPREFIX={e2e.wine_environment()['WINEPREFIX']}".encode()
+    found = []
+    for entry in Path("/proc").iterdir():
+        try:
+            argv = (entry / "cmdline").read_bytes().split(b"\0")[:2]
+            environment = (entry / "environ").read_bytes().split(b"\0")
+        except OSError:
+            continue
+        if prefix in environment and any(Path(word.decode(errors="replace")).name.startswith(name)
+                                         for word in argv):
+            found.append(int(entry.name))
+    return found
+
+
+def cpu_percent(pids: dict) -> dict:
+    """Each process's user and system time over CPU_S seconds, in % of one core."""
+    def used(pid: int) -> int:
+        fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])  # utime, stime
+    before = {name: used(pid) for name, pid in pids.items()}
+    time.sleep(CPU_S)
+    return {name: 100 * (used(pid) - before[name]) / os.sysconf("SC_CLK_TCK") / CPU_S
+            for name, pid in pids.items()}
 
 
 def median(values):
@@ -140,9 +169,13 @@ def devtools_floor(portal: FloorPortal, size: str, clicks: int = 0, save_frame: 
                "--url", portal.login_url, "--size", size, "--clicks", str(clicks)]
     if save_frame:
         command += ["--save-frame", str(save_frame)]
-    done = subprocess.run(command + ["--", *portal.switches()], capture_output=True, text=True,
-                          timeout=120, check=True)
-    return json.loads(done.stdout.strip().splitlines()[-1])
+    for attempt in range(FLOOR_ATTEMPTS):
+        done = subprocess.run(command + ["--", *portal.switches()], capture_output=True,
+                              text=True, timeout=120, check=False)
+        if done.returncode == 0:
+            return json.loads(done.stdout.strip().splitlines()[-1])
+        print(f"run-bench: attempt {attempt + 1}: {done.stderr.strip()}", file=sys.stderr)
+    raise RuntimeError("the browser's floor client failed every attempt")
 
 
 def native_decoder() -> Path:
@@ -202,11 +235,14 @@ def client_session(watcher: Watcher, figures: dict, notes: list):
         click_ms = time.time() * 1000
         run.click_login_control(pair, snapshot, "login")
         snapshot, game = run.game_screen()
-        game_shown = first(watcher.records(), lambda r: r["hwnd"] == game["hwnd"] and r["visible"])
+        records = watcher.records()
+        game_shown = first(records, lambda r: r["hwnd"] == game["hwnd"] and r["visible"])
         submit = first(run.events(), lambda e: e["type"] == "submit")
         notes.append(f"login click to game window shown: {game_shown['t'] - click_ms:.0f} ms")
         if submit:
             figures["marker navigation to game window shown"] = game_shown["t"] - submit["t"]
+            notes.append("marker navigation to game window shown, step by step: "
+                         + entering_steps(records, submit["t"], pair, login, game_shown))
         else:
             notes.append("the login page's submit time did not arrive")
 
@@ -222,6 +258,42 @@ def client_session(watcher: Watcher, figures: dict, notes: list):
                      f"{rates['page_own_fps']} fps; frame code read {counted['reads']} times, "
                      f"{counted['unreadable']} unreadable")
         figures["working set in game"] = working_set_mb(game["pid"])
+
+        # The watcher's queries of the client's windows would count as the client's work.
+        watcher.stop()
+        # `wine Velmora.exe` is the client's own process; under Wine the host launcher relays
+        # the browser's pipe, and wineserver serves every Win32 call the client makes.
+        pids = {"client": run.process.pid,
+                "launcher": first(prefix_processes("velmora_host_launcher.py"), bool),
+                "wineserver": first(prefix_processes("wineserver"), bool)}
+        pids = {name: pid for name, pid in pids.items() if pid}
+        shown = cpu_percent(pids)
+        run.click_skin_control(game, "FormGame.xml", "bosskeybtn")
+        e2e.wait_until(lambda: e2e.probe().window("Velmora") is None, "the game to hide")
+        time.sleep(1)  # what was on its way when it hid
+        hidden = cpu_percent(pids)
+        figures["client CPU in game, shown"] = shown["client"]
+        figures["client CPU in game, hidden by boss key"] = hidden["client"]
+        notes.append(f"CPU in % of one core over {CPU_S} s, shown / hidden: "
+                     + "; ".join(f"{name} {shown[name]:.1f} / {hidden[name]:.1f}"
+                                 for name in pids))
+
+
+def entering_steps(records, submit_ms: float, pair: dict, login: dict, game_shown: dict) -> str:
+    """The login windows' hides between the page's submit and the game window showing."""
+    def hidden_at(window):
+        found = first(records, lambda r: r["hwnd"] == window["hwnd"] and not r["visible"]
+                      and r["t"] >= submit_ms)
+        return found["t"] if found else None
+    seen = sorted((at, what) for what, at in (("login browser window hidden", hidden_at(pair)),
+                                              ("login window hidden", hidden_at(login)),
+                                              ("game window shown", game_shown["t"]))
+                  if at is not None)
+    steps, since = [], submit_ms
+    for at, what in seen:
+        steps.append(f"{what} +{at - since:.0f} ms")
+        since = at
+    return "submit, " + ", ".join(steps)
 
 
 def engine_view_figures() -> dict:
@@ -253,7 +325,10 @@ ROWS = {
     "shown frames / page frames": ("", (">=", 0.99), None),
     "working set at the login screen": ("MB", ("<=", 30), None),
     "working set in game": ("MB", ("<=", 30), None),
+    "client CPU in game, shown": ("%", None, None),
+    "client CPU in game, hidden by boss key": ("%", ("<=", 2), None),
     "Velmora.exe size": ("MB", ("<=", 2), None),
+    "Velmora-Setup.exe size": ("MB", None, None),
 }
 
 
@@ -333,6 +408,7 @@ def measure(rounds: int):
         floor_names["working set at the login screen"] = \
             "the minimal program with Velmora.exe's DLL set loaded"
 
+        floor_watcher.stop()  # its queries would count as the client's work below
         client_session(client_watcher, figures, notes)
     finally:
         client_watcher.stop()
@@ -346,6 +422,7 @@ def measure(rounds: int):
     if view["painted_ratio"] is not None:
         notes.append(f"engine view bench: painted {view['painted_ratio']:.2f} x the page's rate")
     figures["Velmora.exe size"] = os.path.getsize(BUILD / "bin" / "Velmora.exe") / 2**20
+    figures["Velmora-Setup.exe size"] = os.path.getsize(BUILD / "Velmora-Setup.exe") / 2**20
     return figures, floors, floor_names, notes
 
 

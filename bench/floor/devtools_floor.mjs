@@ -28,9 +28,8 @@ function switches(profile, extra) {
     "--no-first-run", "--no-default-browser-check", "--disable-gpu",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--disable-default-apps", "--disable-extensions", "--disable-quic",
-    "--password-store=basic", "--disable-site-isolation-trials",
-    "--disable-features=IsolateOrigins,site-per-process,Translate,MediaRouter," +
-      "OptimizationHints,AutofillServerCommunication",
+    "--password-store=basic",
+    "--disable-features=Translate,MediaRouter,OptimizationHints,AutofillServerCommunication",
     ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : []), ...extra,
     "about:blank"];
 }
@@ -122,8 +121,9 @@ async function main() {
     stdio: ["ignore", "ignore", "pipe"], detached: true,
   });
   try {
-    const socket = new WebSocket(await devtoolsAddress(child));
-    await new Promise((resolve) => { socket.onopen = resolve; });
+    const address = await withinSeconds(devtoolsAddress(child), 30, "DevTools address");
+    const socket = new WebSocket(address);
+    await withinSeconds(new Promise((resolve) => { socket.onopen = resolve; }), 10, "connection");
     const session = new Session(socket);
     const { result: { targetId } } = await session.send("Target.createTarget", { url: "about:blank" });
     const { result: { sessionId } } = await session.send("Target.attachToTarget",
@@ -134,10 +134,12 @@ async function main() {
     }, sessionId);
     const committed = session.once((m) => m.method === "Page.frameNavigated" && m.sessionId === sessionId);
     session.send("Page.navigate", { url: opts.url }, sessionId);
-    await committed;
+    await withinSeconds(committed, 30, "navigation to the page");
     const frame = session.once((m) => m.method === "Page.screencastFrame" && m.sessionId === sessionId);
     session.send("Page.startScreencast", { format: "jpeg", quality: 85, everyNthFrame: 1 }, sessionId);
-    const first = await frame;
+    // Now and then a page that has painted before the screencast starts sends
+    // no frame until it changes: the caller runs the floor again.
+    const first = await withinSeconds(frame, 10, "first frame");
     const firstFrameMs = performance.now() - launched;
     session.send("Page.screencastFrameAck", { sessionId: first.params.sessionId }, sessionId);
     if (opts.saveFrame) writeFileSync(opts.saveFrame, Buffer.from(first.params.data, "base64"));
