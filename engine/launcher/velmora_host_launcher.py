@@ -160,6 +160,8 @@ def main():
     port, client_pid = int(sys.argv[1]), int(sys.argv[2])
     link = socket.create_connection(("127.0.0.1", port), timeout=10)
     link.settimeout(None)
+    # Small messages (input, acks) go out at once, not after the peer's delayed ack.
+    link.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
     link.sendall(f"velmora-launcher {secret}\n".encode())
     link.sendall(f"uid {os.getuid()}\n".encode())
     try:

@@ -39,6 +39,13 @@ void StartWinsockOnce() {
   (void)started;
 }
 
+// The relay carries small messages (input, acks) between large frames: without
+// this each would wait for the peer's delayed acknowledgement.
+void SendAtOnce(SOCKET socket) {
+  const BOOL on = TRUE;
+  setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof(on));
+}
+
 struct WaitingPeer {
   SOCKET socket;
   Clock::time_point since;
@@ -152,6 +159,7 @@ std::unique_ptr<LoopbackLink> LoopbackListener::AcceptGreeted(const std::string&
       if (keep && peer->received.size() == greeting.size()) {
         keep = false;
         if (SameSecret(peer->received, greeting)) {
+          SendAtOnce(peer->socket);
           launcher = std::make_unique<LoopbackLink>(peer->socket, std::string());
           peer = peers.erase(peer);
           continue;
