@@ -155,8 +155,21 @@ void BrowserImpl::OnViewInput(const std::string& method, const devtools::Json& p
   Engine::Get().Post([self, method, params] {
     if (IsGesture(method, params))
       self->unspent_gestures_ = std::min(self->unspent_gestures_ + 1, kMaxUnspentGestures);
-    if (self->page_ui_) self->page_ui_->Input({method, params});
+    if (self->input_holds_ > 0) {
+      self->held_input_.push_back({method, params});
+    } else if (self->page_ui_) {
+      self->page_ui_->Input({method, params});
+    }
   });
+}
+
+void BrowserImpl::HoldInput() { ++input_holds_; }
+
+void BrowserImpl::ReleaseInput() {
+  if (input_holds_ == 0 || --input_holds_ > 0) return;
+  for (InputCommand& command : std::exchange(held_input_, {})) {
+    if (page_ui_) page_ui_->Input(std::move(command));
+  }
 }
 
 void BrowserImpl::OnViewPaste(const std::wstring& text) {

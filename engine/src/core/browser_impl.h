@@ -99,6 +99,11 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // `from`: the session the event came on, the page's own or that of one of
   // its out-of-process frames.
   void OnEvent(const devtools::Message& message, const std::shared_ptr<DevToolsSession>& from);
+  // While a popup of this page waits to be closed, the renderer it may share
+  // with the page drops input: the player's input waits here meanwhile, in
+  // order, and goes on once the last such popup is gone.
+  void HoldInput();
+  void ReleaseInput();
   // True for the events of the page's native parts (core/page_ui.h).
   bool OnViewEvent(const devtools::Message& message);
   // Closes the target and says goodbye to the client (OnBeforeClose).
@@ -197,6 +202,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // Capped, so that a long game leaves no stock for a page to spend.
   static constexpr int kMaxUnspentGestures = 4;
   int unspent_gestures_ = 0;
+  int input_holds_ = 0;
+  std::vector<InputCommand> held_input_;
 
   IMPLEMENT_REFCOUNTING(BrowserImpl);
 };

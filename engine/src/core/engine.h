@@ -89,7 +89,8 @@ class Engine {
   void OnRootEvent(const devtools::Message& message);
   void OnTargetAttached(const devtools::Json& params);
   void OnTargetDetached(const std::string& session_id);
-  void ClosePopupBeforeItRuns(std::shared_ptr<DevToolsSession> popup, const std::string& target_id);
+  void ClosePopupBeforeItRuns(std::shared_ptr<DevToolsSession> popup, const std::string& target_id,
+                              CefRefPtr<BrowserImpl> opener);
   void StartBrowser(CefRefPtr<BrowserImpl> browser);
   void CreateTarget(CefRefPtr<BrowserImpl> browser);
   void ClaimTarget(CefRefPtr<BrowserImpl> browser, std::shared_ptr<DevToolsSession> session);

@@ -30,29 +30,69 @@ void Engine::OnTargetAttached(const devtools::Json& params) {
   if (auto ours = by_target_.find(target->target_id); ours != by_target_.end()) {
     ClaimTarget(ours->second, std::move(session));
   } else if (!target->opener_id.empty()) {
-    ClosePopupBeforeItRuns(std::move(session), target->target_id);
+    const auto opener = by_target_.find(target->opener_id);
+    ClosePopupBeforeItRuns(std::move(session), target->target_id,
+                           opener != by_target_.end() ? opener->second : nullptr);
   } else {
     unclaimed_[target->target_id] = std::move(session);
   }
 }
 
+namespace {
+
+constexpr unsigned kPopupCloseMs = 2000;
+
+// A popup on its way out. The opener's input waits while the popup waits for
+// the debugger (the renderer they may share drops input meanwhile); the
+// popup's target goes once its document request has been failed, or after a
+// while when it asks for none (about:blank, a javascript: URL). Closing it
+// earlier would let a request it still holds go through.
+struct ClosingPopup {
+  std::shared_ptr<DevToolsSession> session;
+  std::shared_ptr<DevToolsSession> root;
+  std::string target_id;
+  CefRefPtr<BrowserImpl> opener;
+  bool input_released = false;
+  bool closed = false;
+
+  void ReleaseInput() {
+    if (std::exchange(input_released, true) || !opener) return;
+    opener->ReleaseInput();
+  }
+  void Close() {
+    if (std::exchange(closed, true)) return;
+    root->Send("Target.closeTarget", {{"targetId", target_id}});
+    session->Close();
+    ReleaseInput();
+  }
+};
+
+}  // namespace
+
 // This engine opens no popup windows: the opener's handler hears of each one
 // (OnBeforePopup, from the opener's Page.windowOpen), and the popup's own
-// target is closed without running anything. It waits for the debugger and
-// may share the opener's renderer, so it must be let go, not kept waiting
-// (the opener would wait with it); before that its scripts are switched off
-// (a javascript: URL's included) and its document request is held by Fetch,
-// never let through.
+// target never runs as a page: while it still waits for the debugger its
+// scripts are switched off (a javascript: URL's included) and Fetch holds its
+// document request, which is then failed.
 void Engine::ClosePopupBeforeItRuns(std::shared_ptr<DevToolsSession> popup,
-                                    const std::string& target_id) {
+                                    const std::string& target_id, CefRefPtr<BrowserImpl> opener) {
   VELMORA_CHECK_ON(ui_thread_);
+  auto closing = std::make_shared<ClosingPopup>(ClosingPopup{popup, root(), target_id, opener});
+  if (opener) opener->HoldInput();
+  popup->SetEventSink([closing](const devtools::Message& message) {
+    if (message.method != "Fetch.requestPaused") return;
+    closing->session->Send(
+        "Fetch.failRequest",
+        devtools::FailRequestParams(message.params.value("requestId", ""), "Aborted"),
+        [closing](const devtools::Message&) { closing->Close(); });
+  });
   popup->Send("Emulation.setScriptExecutionDisabled", {{"value", true}});
   popup->Send("Fetch.enable", devtools::DocumentFetchPatterns());
+  // A popup in the opener's renderer answers at once; one of its own only
+  // once its navigation goes on, which Fetch holds.
   popup->Send("Runtime.runIfWaitingForDebugger", {},
-              [popup, target_id, root = root()](const devtools::Message&) {
-                popup->Close();
-                root->Send("Target.closeTarget", {{"targetId", target_id}});
-              });
+              [closing](const devtools::Message&) { closing->ReleaseInput(); });
+  PostDelayed([closing] { closing->Close(); }, kPopupCloseMs);
 }
 
 void Engine::OnTargetDetached(const std::string& session_id) {
