@@ -66,18 +66,15 @@ def client_alive(pid):
         return False
 
 
-def select_or_leave(client_pid, readers, writers=()):
-    """select() that gives up once the client's process has gone."""
-    while True:
-        readable, writable, _ = select.select(readers, writers, [], POLL_SECONDS)
-        if readable or writable:
-            return readable, writable
+def wait_readable(client_pid, link):
+    """Waits for the link to be readable; gives up once the client has gone."""
+    while not select.select([link], [], [], POLL_SECONDS)[0]:
         if client_pid and not client_alive(client_pid):
             raise ClientGone()
 
 
 def read_lines(client_pid, link, pending):
-    select_or_leave(client_pid, [link])
+    wait_readable(client_pid, link)
     data = link.recv(65536)
     if not data:
         return None
@@ -128,29 +125,44 @@ def start_browser(args):
 
 
 def relay(client_pid, link, child, to_browser, from_browser):
-    """Copies bytes both ways until either side ends."""
+    """Copies bytes both ways until either side ends. Nothing here blocks, so
+    the client's process is looked at every POLL_SECONDS however busy the
+    browser keeps the link, and however full the client leaves it."""
     os.set_blocking(to_browser, False)
-    waiting = bytearray()
+    link.setblocking(False)
+    to_browser_waiting, to_client_waiting = bytearray(), bytearray()
+    looked = time.monotonic()
     while child.poll() is None:
-        readers = [from_browser] + ([link] if len(waiting) < MAX_BUFFERED else [])
-        writers = [to_browser] if waiting else []
-        readable, writable = select_or_leave(client_pid, readers, writers)
+        if time.monotonic() - looked >= POLL_SECONDS:
+            looked = time.monotonic()
+            if client_pid and not client_alive(client_pid):
+                raise ClientGone()
+        readers = ([link] if len(to_browser_waiting) < MAX_BUFFERED else []) + \
+                  ([from_browser] if len(to_client_waiting) < MAX_BUFFERED else [])
+        writers = ([to_browser] if to_browser_waiting else []) + ([link] if to_client_waiting else [])
+        readable, writable, _ = select.select(readers, writers, [], POLL_SECONDS)
         if link in readable:
             data = link.recv(CHUNK)
             if not data:
                 return
-            waiting.extend(data)
+            to_browser_waiting.extend(data)
         if from_browser in readable:
             data = os.read(from_browser, CHUNK)
             if not data:
                 return
-            link.sendall(data)
-        if to_browser in writable and waiting:
-            try:
-                written = os.write(to_browser, waiting[:CHUNK])
-            except BlockingIOError:
-                written = 0
-            del waiting[:written]
+            to_client_waiting.extend(data)
+        if to_browser in writable:
+            del to_browser_waiting[:write_some(lambda b: os.write(to_browser, b), to_browser_waiting)]
+        if link in writable:
+            del to_client_waiting[:write_some(link.send, to_client_waiting)]
+
+
+def write_some(write, waiting):
+    """How many of the waiting bytes `write` took; none when it would block."""
+    try:
+        return write(bytes(waiting[:CHUNK]))
+    except BlockingIOError:
+        return 0
 
 
 def main():

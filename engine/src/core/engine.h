@@ -15,7 +15,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -110,7 +109,7 @@ class Engine {
   // Once the browser has run, its loss is offered a restart rather than
   // reported as missing.
   std::atomic<bool> ever_connected_{false};
-  std::filesystem::path user_data_dir_;
+  std::wstring user_data_dir_;
   bool owns_user_data_dir_ = false;
   UiThread ui_thread_;
   // The thread of Initialize, Shutdown, CreateBrowser and the browsers' windows.

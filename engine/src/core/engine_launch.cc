@@ -1,4 +1,6 @@
 // Engine: finding the browser once, and starting it with its pipe.
+#include <shlobj.h>
+
 #include "api/command_line_impl.h"
 #include "core/engine.h"
 #include "core/log.h"
@@ -11,12 +13,11 @@ namespace engine {
 
 namespace {
 
-std::filesystem::path TemporaryUserDataDir() {
+std::wstring TemporaryUserDataDir() {
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
-  return std::filesystem::path(temp) /
-         (L"velmora-engine-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-          std::to_wstring(GetTickCount64()));
+  return std::wstring(temp) + L"velmora-engine-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+         std::to_wstring(GetTickCount64());
 }
 
 CefRefPtr<CommandLineImpl> ProgramCommandLine(const CefSettings& settings) {
@@ -51,14 +52,15 @@ bool Engine::PrepareLaunch(const CefSettings& settings, CefRefPtr<CefApp> applic
 
   const std::wstring cache_path = Text(settings.cache_path);
   owns_user_data_dir_ = cache_path.empty();
-  user_data_dir_ = owns_user_data_dir_ ? TemporaryUserDataDir() : std::filesystem::path(cache_path);
-  std::error_code ignored;
-  std::filesystem::create_directories(user_data_dir_, ignored);
+  user_data_dir_ = owns_user_data_dir_ ? TemporaryUserDataDir() : cache_path;
+  // The shell's folder calls, not std::filesystem, whose streams and
+  // locales would be a fifth of the program.
+  SHCreateDirectoryExW(nullptr, user_data_dir_.c_str(), nullptr);
 
   launch_options_.user_data_dir =
       browser_program_->host_path
-          ? ToHostPath(user_data_dir_.wstring()).value_or(user_data_dir_.wstring())
-          : user_data_dir_.wstring();
+          ? ToHostPath(user_data_dir_).value_or(user_data_dir_)
+          : user_data_dir_;
   launch_options_.locale = Text(settings.locale);
   launch_options_.user_agent = Text(settings.user_agent);
   launch_options_.ignore_certificate_errors = settings.ignore_certificate_errors != 0;

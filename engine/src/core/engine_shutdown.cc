@@ -1,8 +1,26 @@
 // Engine: the one orderly end, bounded however the browser behaves.
+#include <windows.h>
+#include <shellapi.h>
+
 #include "core/engine.h"
 #include "core/log.h"
 
 namespace engine {
+
+namespace {
+
+// The folder and all in it, quietly.
+void RemoveFolder(const std::wstring& folder) {
+  std::wstring from = folder;
+  from.push_back(L'\0');  // the list of paths ends with a second NUL
+  SHFILEOPSTRUCTW operation = {};
+  operation.wFunc = FO_DELETE;
+  operation.pFrom = from.c_str();
+  operation.fFlags = FOF_NO_UI;
+  SHFileOperationW(&operation);
+}
+
+}  // namespace
 
 void Engine::CloseEverything(HANDLE done) {
   VELMORA_CHECK_ON(ui_thread_);
@@ -40,10 +58,7 @@ void Engine::Shutdown() {
   browsers_.clear();
   by_target_.clear();
   application_ = nullptr;
-  if (owns_user_data_dir_) {
-    std::error_code ignored;
-    std::filesystem::remove_all(user_data_dir_, ignored);
-  }
+  if (owns_user_data_dir_) RemoveFolder(user_data_dir_);
 }
 
 }  // namespace engine
