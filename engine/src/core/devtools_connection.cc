@@ -190,11 +190,11 @@ void DevToolsConnection::OnMessage(std::string text) {
 
 bool DevToolsConnection::DivertFrame(const devtools::Message& message) {
   if (message.method != "Page.screencastFrame") return false;
-  const auto frame = devtools::ParseScreencastFrame(message.params);
+  auto frame = devtools::ParseScreencastFrame(message.params);
   const std::shared_ptr<DevToolsSession> session = FindSession(message.session_id);
   if (!frame || !session) return true;
   session->Send("Page.screencastFrameAck", {{"sessionId", frame->ack_id}});
-  session->DeliverFrame(frame->jpeg_base64);
+  session->DeliverFrame(std::move(frame->jpeg_base64));
   return true;
 }
 

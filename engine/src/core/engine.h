@@ -92,7 +92,6 @@ class Engine {
                               CefRefPtr<BrowserImpl> opener);
   void StartBrowser(CefRefPtr<BrowserImpl> browser);
   void CreateTarget(CefRefPtr<BrowserImpl> browser);
-  void ClaimTarget(CefRefPtr<BrowserImpl> browser, std::shared_ptr<DevToolsSession> session);
 
   // engine_shutdown.cc.
   void CloseEverything(HANDLE done);  // UI thread

@@ -57,10 +57,9 @@ bool Engine::PrepareLaunch(const CefSettings& settings, CefRefPtr<CefApp> applic
   // locales would be a fifth of the program.
   SHCreateDirectoryExW(nullptr, user_data_dir_.c_str(), nullptr);
 
-  launch_options_.user_data_dir =
-      browser_program_->host_path
-          ? ToHostPath(user_data_dir_).value_or(user_data_dir_)
-          : user_data_dir_;
+  launch_options_.user_data_dir = browser_program_->host_path
+                                      ? ToHostPath(user_data_dir_).value_or(user_data_dir_)
+                                      : user_data_dir_;
   launch_options_.locale = Text(settings.locale);
   launch_options_.user_agent = Text(settings.user_agent);
   launch_options_.ignore_certificate_errors = settings.ignore_certificate_errors != 0;

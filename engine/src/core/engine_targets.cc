@@ -24,11 +24,13 @@ void Engine::OnTargetAttached(const devtools::Json& params) {
   }
   std::shared_ptr<DevToolsSession> session = connection_->AddSession(target->session_id);
   if (target->type != "page") {
+    // Not ours (a worker, the browser's own UI): let it run, keep nothing of it.
     session->Send("Runtime.runIfWaitingForDebugger", {});
+    session->Close();
     return;
   }
   if (auto ours = by_target_.find(target->target_id); ours != by_target_.end()) {
-    ClaimTarget(ours->second, std::move(session));
+    ours->second->Attach(std::move(session));
   } else if (!target->opener_id.empty()) {
     const auto opener = by_target_.find(target->opener_id);
     ClosePopupBeforeItRuns(std::move(session), target->target_id,
@@ -143,15 +145,10 @@ void Engine::CreateTarget(CefRefPtr<BrowserImpl> browser) {
                        }
                        by_target_[target] = browser;
                        if (auto early = unclaimed_.find(target); early != unclaimed_.end()) {
-                         ClaimTarget(browser, std::move(early->second));
+                         browser->Attach(std::move(early->second));
                          unclaimed_.erase(early);
                        }
                      });
-}
-
-void Engine::ClaimTarget(CefRefPtr<BrowserImpl> browser, std::shared_ptr<DevToolsSession> session) {
-  VELMORA_CHECK_ON(ui_thread_);
-  browser->Attach(std::move(session));
 }
 
 void Engine::Forget(BrowserImpl* browser) {

@@ -52,16 +52,6 @@ bool UiThread::PostDelayed(Task task, unsigned delay_ms) {
   return true;
 }
 
-namespace {
-
-// A message from the browser that is not what the engine expects must not
-// end the program: the task is logged and dropped.
-void RunGuarded(const UiThread::Task& task) {
-  RunLoggingFailures("a task of the engine thread", task);
-}
-
-}  // namespace
-
 DWORD WINAPI UiThread::Main(void* self) {
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   static_cast<UiThread*>(self)->Run();
@@ -88,7 +78,9 @@ void UiThread::Run() {
     Task task = std::move(tasks_.front());
     tasks_.pop_front();
     lock.unlock();
-    RunGuarded(task);
+    // A message from the browser that is not what the engine expects must
+    // not end the program: the task is logged and dropped.
+    RunLoggingFailures("a task of the engine thread", task);
     lock.lock();
   }
   // Dropped tasks may hold the last reference to objects whose destruction

@@ -24,7 +24,8 @@ std::optional<Message> ParseMessage(const std::string& text) {
   // No message of the protocol nests deeply; a page-made one that does is
   // refused whole rather than kept in part.
   bool too_deep = false;
-  const Json parsed = Json::parse(
+  // Not const: its members are moved out, and a frame's are megabytes.
+  Json parsed = Json::parse(
       text,
       [&too_deep](int depth, Json::parse_event_t, Json&) {
         if (depth > kMaxJsonDepth) too_deep = true;
@@ -37,7 +38,8 @@ std::optional<Message> ParseMessage(const std::string& text) {
   if (const auto id = parsed.find("id"); id != parsed.end() && id->is_number_integer()) {
     message.id = id->get<int>();
     const auto result = parsed.find("result");
-    message.result = result != parsed.end() && result->is_object() ? *result : Json::object();
+    message.result =
+        result != parsed.end() && result->is_object() ? std::move(*result) : Json::object();
     if (const auto error = parsed.find("error"); error != parsed.end()) {
       message.error = error->is_object() ? StringAt(*error, "message") : error->dump();
       if (message.error.empty()) message.error = "error";
@@ -47,7 +49,7 @@ std::optional<Message> ParseMessage(const std::string& text) {
   message.method = StringAt(parsed, "method");
   if (message.method.empty()) return std::nullopt;
   if (const auto params = parsed.find("params"); params != parsed.end() && params->is_object()) {
-    message.params = *params;
+    message.params = std::move(*params);
   } else {
     message.params = Json::object();
   }
