@@ -147,19 +147,43 @@ class TreeBuilder {
 
 }  // namespace
 
+namespace {
+
+std::wstring SkinPath(LPCTSTR pstrFile) {
+  return (CPaintManagerUI::GetResourcePath() + (pstrFile ? pstrFile : L"")).str();
+}
+
+// What was read ahead for `path`, else the file itself.
+std::optional<std::string> SkinBytes(const std::wstring& path) {
+  auto bytes = read_ahead::TakeSkin(path);
+  return bytes ? bytes : ReadSkinFile(path);
+}
+
+}  // namespace
+
 std::unique_ptr<CControlUI> CDialogBuilder::Create(LPCTSTR pstrFile,
                                                    IDialogBuilderCallback* pCallback,
                                                    CPaintManagerUI* pManager) {
-  const std::wstring file = pstrFile ? pstrFile : L"";
-  const std::wstring path = (CPaintManagerUI::GetResourcePath() + file.c_str()).str();
-  auto bytes = read_ahead::TakeSkin(path);
-  if (!bytes) bytes = ReadSkinFile(path);
+  const std::wstring path = SkinPath(pstrFile);
+  const auto bytes = SkinBytes(path);
   if (!bytes) {
     Fail({path, 0, 0, L"the skin file is missing, unreadable or too large"});
     return nullptr;
   }
-  if (pManager) pManager->SetImageFolder(FolderOf(file));
+  if (pManager) pManager->SetImageFolder(FolderOf(pstrFile ? pstrFile : L""));
   return CreateFromMemory(*bytes, path.c_str(), pCallback, pManager);
+}
+
+bool CDialogBuilder::Check(LPCTSTR pstrFile, IDialogBuilderCallback* pCallback) {
+  const std::wstring path = SkinPath(pstrFile);
+  auto bytes = SkinBytes(path);
+  if (!bytes) {
+    Fail({path, 0, 0, L"the skin file is missing, unreadable or too large"});
+    return false;
+  }
+  const bool builds = CreateFromMemory(*bytes, path.c_str(), pCallback, nullptr) != nullptr;
+  read_ahead::PutSkin(path, std::move(*bytes));
+  return builds;
 }
 
 std::unique_ptr<CControlUI> CDialogBuilder::CreateFromMemory(std::string_view xml, LPCTSTR pstrName,

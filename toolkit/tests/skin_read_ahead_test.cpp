@@ -1,5 +1,6 @@
 // Skins read ahead: a window made later takes the skin and its images from what
-// was read, once, and reads the files itself when nothing was read ahead.
+// was read (ahead, or by a check), once, and reads the files itself when
+// nothing was read ahead.
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,15 @@ TEST_F(SkinReadAhead, AWindowMadeLaterNeedsNoFileAndTakesWhatWasReadOnce) {
 
   TestWindow second(L"with_image.xml");
   EXPECT_EQ(second.CreateAt(0, 0), nullptr) << "taken by the first window";
+}
+
+TEST_F(SkinReadAhead, ACheckedSkinIsNotReadASecondTimeByItsWindow) {
+  CDialogBuilder builder;
+  ASSERT_TRUE(builder.Check(L"with_image.xml", nullptr));
+  RemoveFiles();
+  TestWindow window(L"with_image.xml");
+  EXPECT_TRUE(window.CreateAt(0, 0)) << "the skin came from the check";
+  ::DestroyWindow(window);
 }
 
 TEST_F(SkinReadAhead, WhatIsNotReadAheadIsReadAsBefore) {

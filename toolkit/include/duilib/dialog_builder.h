@@ -46,6 +46,9 @@ class CDialogBuilder {
   // properties and fonts go to it and the tree is ready for AttachDialog.
   std::unique_ptr<CControlUI> Create(LPCTSTR pstrFile, IDialogBuilderCallback* pCallback,
                                      CPaintManagerUI* pManager);
+  // Builds pstrFile only to see that it builds; its bytes stay read for the
+  // window that builds it next, so that a check costs no second read.
+  bool Check(LPCTSTR pstrFile, IDialogBuilderCallback* pCallback);
   // The same for skin text already in memory; pstrName stands for the file in errors.
   std::unique_ptr<CControlUI> CreateFromMemory(std::string_view xml, LPCTSTR pstrName,
                                                IDialogBuilderCallback* pCallback,
