@@ -12,6 +12,7 @@
 #include "browser/simple_handler.h"
 #include "include/cef_browser.h"
 #include "support/engine_test.h"
+#include "window_test_support.h"
 
 namespace {
 
@@ -120,12 +121,6 @@ class RegisteredMailProgram {
   std::optional<std::wstring> old_command_;
 };
 
-std::filesystem::path HereFolder() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return std::filesystem::path(path).parent_path();
-}
-
 // The recorder's calls, each the list of its arguments.
 std::vector<std::vector<std::string>> RecordedCalls(const std::filesystem::path& record) {
   std::vector<std::vector<std::string>> calls(1);
@@ -142,12 +137,13 @@ std::vector<std::vector<std::string>> RecordedCalls(const std::filesystem::path&
 }
 
 TEST_F(HostilePopupTest, AMailCommandWithQuotedPercentOneGetsEachUrlAsOneArgument) {
-  const std::filesystem::path record =
-      HereFolder() / ("argv-" + std::to_string(GetCurrentProcessId()) + ".log");
+  const std::filesystem::path record = std::filesystem::path(TestsFolder()) /
+                                       ("argv-" + std::to_string(GetCurrentProcessId()) + ".log");
   std::filesystem::remove(record);
   SetEnvironmentVariableW(L"VELMORA_ARGV_RECORD", record.c_str());
-  RegisteredMailProgram mail(L"\"" + (HereFolder() / L"argv_recorder.exe").wstring() +
-                             L"\" -compose \"%1\"");
+  RegisteredMailProgram mail(
+      L"\"" + (std::filesystem::path(TestsFolder()) / L"argv_recorder.exe").wstring() +
+      L"\" -compose \"%1\"");
   Open("/mail-injection");
   const std::vector<std::vector<std::string>> expected = {
       {"-compose", "mailto:a@b.example%22%20-attach%20%22C:%5CUsers%5Cp%5CCookies"},

@@ -46,9 +46,7 @@ TEST_F(EngineTest, TitlesComeFromTheTopDocumentAloneAndAreCut) {
 TEST_F(EngineTest, AKilledRendererSaysThePageStoppedAndReloadBringsItBack) {
   const std::string marker = BrowserMarker();
   if (!HostProcessesMentioning(marker)) GTEST_SKIP() << "no host /proc to look at";
-  ASSERT_TRUE(StartEngine());
-  ASSERT_TRUE(CreateBrowser(server_->Url("/plain"), {0, 0, 400, 300}));
-  ASSERT_TRUE(WaitForPaint(5, 5));
+  ASSERT_TRUE(StartOnPlainPage());
   HWND child = BrowserWindow();
   const auto renderers =
       HostDescendantsMentioning(*HostProcessesMentioning(marker), "--type=renderer");

@@ -60,13 +60,6 @@ bool IsFieldGrey(COLORREF pixel) {
          close_to_grey(GetBValue(pixel));
 }
 
-size_t MainFrameBrowses(RecordingClient& client, const std::string& path) {
-  size_t count = 0;
-  for (const auto& event : client.EventsOfKind("browse"))
-    count += event.main_frame && event.url.ends_with(path) ? 1 : 0;
-  return count;
-}
-
 TEST_F(EngineTest, ABrowserKilledUnderTheClientIsOfferedARestartThatBringsThePageBack) {
   const std::string marker = BrowserMarker();
   if (!HostProcessesMentioning(marker)) GTEST_SKIP() << "no host /proc to look at";
@@ -87,11 +80,11 @@ TEST_F(EngineTest, ABrowserKilledUnderTheClientIsOfferedARestartThatBringsThePag
     for (int x = 10; x < 390; x += 2) dark += GetGValue(PixelAt(x, y)) < 128 ? 1 : 0;
   }
   EXPECT_GT(dark, 20) << "the notice is drawn in the child window";
-  const size_t browses_before = MainFrameBrowses(*client_, "/input");
+  const size_t browses_before = client_->CountFor("browse", "/input", true);
 
   Click(200, 150);
-  ASSERT_TRUE(
-      PumpUntil([&] { return MainFrameBrowses(*client_, "/input") > browses_before; }, 30000));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return client_->CountFor("browse", "/input", true) > browses_before; }, 30000));
   ASSERT_TRUE(PumpUntil([&] { return IsFieldGrey(PixelAt(5, 5)); }));
   EXPECT_FALSE(engine::TakeViewStats(child)->notice_shown);
   EXPECT_EQ(BrowserWindow(), child);

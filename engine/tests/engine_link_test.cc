@@ -12,15 +12,9 @@
 #include "support/engine_test.h"
 #include "support/host_processes.h"
 #include "view/browser_window.h"
+#include "window_test_support.h"
 
 namespace {
-
-std::wstring TestsFolder() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder = path;
-  return folder.substr(0, folder.find_last_of(L"\\/") + 1);
-}
 
 // What support/host_listeners.py finds for this test's browser.
 std::string HostListeners() {
@@ -45,9 +39,7 @@ std::string HostListeners() {
 
 TEST_F(EngineTest, WhileThePageShowsNoPortOfTheBrowserOrTheLauncherIsOpen) {
   if (!HostProcessesMentioning(BrowserMarker())) GTEST_SKIP() << "no host /proc to look at";
-  ASSERT_TRUE(StartEngine());
-  ASSERT_TRUE(CreateBrowser(server_->Url("/plain"), {0, 0, 300, 200}));
-  ASSERT_TRUE(PumpUntil([&] { return WaitForPaint(5, 5); }));
+  ASSERT_TRUE(StartOnPlainPage());
 
   const std::string found = HostListeners();
   ASSERT_NE(found.find("browsers "), std::string::npos) << "the helper ran";
@@ -69,9 +61,7 @@ TEST_F(EngineTest, WhileThePageShowsNoPortOfTheBrowserOrTheLauncherIsOpen) {
 TEST_F(EngineTest, AStoppedBrowserIsOfferedARestartAndQuittingStaysQuick) {
   const std::string marker = BrowserMarker();
   if (!HostProcessesMentioning(marker)) GTEST_SKIP() << "no host /proc to look at";
-  ASSERT_TRUE(StartEngine());
-  ASSERT_TRUE(CreateBrowser(server_->Url("/plain"), {0, 0, 400, 300}));
-  ASSERT_TRUE(PumpUntil([&] { return WaitForPaint(5, 5); }));
+  ASSERT_TRUE(StartOnPlainPage());
   HWND child = BrowserWindow();
 
   ASSERT_TRUE(SignalHostProcesses(*HostProcessesMentioning(marker), L"-STOP"));
@@ -88,9 +78,7 @@ TEST_F(EngineTest, AStoppedBrowserIsOfferedARestartAndQuittingStaysQuick) {
 TEST_F(EngineTest, ACommandWaitingForTheBrowserFailsWhenTheBrowserIsKilled) {
   const std::string marker = BrowserMarker();
   if (!HostProcessesMentioning(marker)) GTEST_SKIP() << "no host /proc to look at";
-  ASSERT_TRUE(StartEngine());
-  ASSERT_TRUE(CreateBrowser(server_->Url("/plain"), {0, 0, 400, 300}));
-  ASSERT_TRUE(PumpUntil([&] { return WaitForPaint(5, 5); }));
+  ASSERT_TRUE(StartOnPlainPage());
   auto* browser = static_cast<engine::BrowserImpl*>(client_->browser().get());
   std::atomic<bool> answered{false};
   std::string error;

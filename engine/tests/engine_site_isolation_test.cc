@@ -10,13 +10,6 @@
 
 namespace {
 
-bool HasSubFrameEvent(RecordingClient& client, const std::string& kind, const std::string& url) {
-  for (const auto& event : client.EventsOfKind(kind)) {
-    if (!event.main_frame && event.url.find(url) != std::string::npos) return true;
-  }
-  return false;
-}
-
 TEST_F(EngineTest, AFrameOfAnotherSiteRunsInARendererOfItsOwnAndItsNavigationsAreAsked) {
   const std::string marker = BrowserMarker();
   if (!HostProcessesMentioning(marker)) GTEST_SKIP() << "no host /proc to look at";
@@ -24,7 +17,7 @@ TEST_F(EngineTest, AFrameOfAnotherSiteRunsInARendererOfItsOwnAndItsNavigationsAr
   ASSERT_TRUE(CreateBrowser(server_->Url("/cross-site#/other-site/marker"), {0, 0, 400, 300}));
   // The frame's own navigation, paused on its own session, reaches the handler.
   ASSERT_TRUE(
-      PumpUntil([&] { return HasSubFrameEvent(*client_, "browse", "/other-site/zivorod"); }));
+      PumpUntil([&] { return client_->CountFor("browse", "/other-site/zivorod", false) > 0; }));
   EXPECT_TRUE(PumpUntil([&] { return server_->WasRequested("/other-site/zivorod"); }));
 
   const std::vector<std::wstring> browser =
@@ -41,7 +34,7 @@ TEST_F(EngineTest, AFrameOfAnotherSiteRunsInARendererOfItsOwnAndItsNavigationsAr
 TEST_F(EngineTest, AFailedLoadInAFrameOfAnotherSiteIsReportedForThatFrame) {
   ASSERT_TRUE(StartEngine());
   ASSERT_TRUE(CreateBrowser(server_->Url("/cross-site#/other-site/fails"), {0, 0, 400, 300}));
-  ASSERT_TRUE(PumpUntil([&] { return HasSubFrameEvent(*client_, "error", "localhost:1"); }));
+  ASSERT_TRUE(PumpUntil([&] { return client_->CountFor("error", "localhost:1", false) > 0; }));
   for (const auto& error : client_->EventsOfKind("error")) EXPECT_FALSE(error.main_frame);
 }
 

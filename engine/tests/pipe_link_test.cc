@@ -20,19 +20,13 @@
 #include "launch/link_secret.h"
 #include "launch/loopback_link.h"
 #include "launch/system_discovery.h"
+#include "window_test_support.h"
 
 namespace engine {
 namespace {
 
 constexpr wchar_t kAppPathsChrome[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\chrome.exe";
-
-std::wstring TestsFolder() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder = path;
-  return folder.substr(0, folder.find_last_of(L"\\/") + 1);
-}
 
 std::string ReadAll(const std::wstring& path) {
   std::ifstream file{std::filesystem::path(path)};

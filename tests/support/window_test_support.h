@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 
 // Handles what is waiting in this thread's queue, without waiting for more. A WM_QUIT stays in the
 // queue for the code under test to find.
@@ -69,4 +70,12 @@ inline std::ostream& operator<<(std::ostream& os, const SIZE& s) {
 inline bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 inline std::ostream& operator<<(std::ostream& os, const POINT& p) {
   return os << "(" << p.x << ", " << p.y << ")";
+}
+
+// The folder of the running test program, where the build puts its helpers and fixtures.
+inline std::wstring TestsFolder() {
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  const std::wstring program = path;
+  return program.substr(0, program.find_last_of(L"\\/") + 1);
 }

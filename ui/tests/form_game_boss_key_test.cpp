@@ -93,8 +93,7 @@ TEST_F(BossKeyTest, TheBrowserIsToldWhileTheGameCannotBeSeen) {
   // The window manager answers a minimise a moment later; under Wine, a
   // restore before that answer sees the window minimised again by it.
   ASSERT_TRUE(PumpUntil([&] { return HiddenCalls().size() == 3; }));
-  const ULONGLONG settled = GetTickCount64() + 500;
-  PumpUntil([&] { return GetTickCount64() > settled; });
+  PumpFor(500);
   ShowWindow(GameHwnd(), SW_RESTORE);
   ASSERT_TRUE(PumpUntil([&] { return HiddenCalls().size() == 4; }));
   PumpMessages();

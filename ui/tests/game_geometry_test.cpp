@@ -2,15 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-// RECT is a plain C struct; give it equality and printing for the tables below.
-static bool operator==(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-static std::ostream& operator<<(std::ostream& os, const RECT& r) {
-  return os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
+#include "window_test_support.h"
 
 namespace {
 

@@ -143,6 +143,11 @@ bool EngineTest::CreateBrowser(const std::string& url, RECT rect) {
   return CefBrowserHost::CreateBrowser(info, client_.get(), url, settings, nullptr);
 }
 
+bool EngineTest::StartOnPlainPage() {
+  return StartEngine() && CreateBrowser(server_->Url("/plain"), {0, 0, 400, 300}) &&
+         WaitForPaint(5, 5);
+}
+
 bool EngineTest::PumpUntil(const std::function<bool()>& done, unsigned timeout_ms) {
   const ULONGLONG deadline = GetTickCount64() + timeout_ms;
   while (!done()) {

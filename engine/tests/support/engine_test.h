@@ -27,6 +27,8 @@ class EngineTest : public ::testing::Test {
   bool StartEngine();
   // Creates a browser in the host window at `rect`; returns CreateBrowser's answer.
   bool CreateBrowser(const std::string& url, RECT rect = {10, 20, 410, 320});
+  // The engine started and the green /plain page painted in a 400 x 300 browser.
+  bool StartOnPlainPage();
   // Runs the main thread's messages until `done` or `timeout_ms`.
   bool PumpUntil(const std::function<bool()>& done, unsigned timeout_ms = 15000);
   void Pump(unsigned ms);

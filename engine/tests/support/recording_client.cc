@@ -22,6 +22,14 @@ bool RecordingClient::Has(const std::string& kind, const std::string& url_part) 
   return false;
 }
 
+size_t RecordingClient::CountFor(const std::string& kind, const std::string& url_part,
+                                 bool main_frame) {
+  size_t count = 0;
+  for (const auto& event : EventsOfKind(kind))
+    count += event.main_frame == main_frame && event.url.find(url_part) != std::string::npos;
+  return count;
+}
+
 CefRefPtr<CefBrowser> RecordingClient::browser() {
   std::lock_guard lock(lock_);
   return browser_;

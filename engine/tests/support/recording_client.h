@@ -29,6 +29,9 @@ class RecordingClient : public CefClient,
   std::vector<RecordedEvent> Events();
   std::vector<RecordedEvent> EventsOfKind(const std::string& kind);
   [[nodiscard]] bool Has(const std::string& kind, const std::string& url_part);
+  // Events of `kind` whose URL holds `url_part`, for the main frame or for sub-frames only.
+  [[nodiscard]] size_t CountFor(const std::string& kind, const std::string& url_part,
+                                bool main_frame);
   CefRefPtr<CefBrowser> browser();
 
   // Set before the browser is created.
