@@ -82,6 +82,7 @@ void BrowserImpl::OnPageCrashed() {
   VELMORA_CHECK_ON(Engine::Get().ui_thread());
   Log("the page of browser " + std::to_string(identifier_) + " crashed");
   page_crashed_ = true;
+  notice_click_ = nullptr;
   loading_ = false;
   surface_->DropFrame();
   surface_->SetNotice(
@@ -161,10 +162,12 @@ void BrowserImpl::OnLoadingFailed(const devtools::Json& params) {
   if (load == document_loads_.end()) return;
   const DocumentLoad failed = load->second;
   document_loads_.erase(load);
+  const cef_errorcode_t code = NetErrorCodeFromName(params.value("errorText", ""));
+  // Every failure but an abort commits the browser's own error page next.
+  if (code != ERR_ABORTED) error_pages_due_[failed.frame_id] = failed.url;
   CefRefPtr<CefFrame> frame = FrameById(failed.frame_id);
   auto handler = client_ ? client_->GetLoadHandler() : nullptr;
   if (!frame || !handler) return;
-  const cef_errorcode_t code = NetErrorCodeFromName(params.value("errorText", ""));
   handler->OnLoadError(this, frame, code, NetErrorName(code), failed.url);
 }
 
@@ -173,8 +176,34 @@ void BrowserImpl::LoadHtml(const std::string& frame_id, const std::string& html,
   VELMORA_CHECK_ON(Engine::Get().ui_thread());
   // Answered at the request stage of this navigation (OnDocumentRequest).
   pending_html_[frame_id] = {url, html};
+  // Loaded over the browser's error page once that has committed, the same address replaces its
+  // history entry; loaded before, it would stand in the history twice, and Back would fail again.
+  const auto due = error_pages_due_.find(frame_id);
+  if (due == error_pages_due_.end() || due->second != url) NavigateToPendingHtml(frame_id);
+}
+
+void BrowserImpl::NavigateToPendingHtml(const std::string& frame_id) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  const auto html = pending_html_.find(frame_id);
+  if (html == pending_html_.end()) return;
   if (auto session = SessionFor(frame_id))
-    session->Send("Page.navigate", devtools::NavigateParams(url, frame_id));
+    session->Send("Page.navigate", devtools::NavigateParams(html->second.url, frame_id));
+}
+
+void BrowserImpl::OnCommitAfterFailedLoad(const devtools::NavigatedFrame& navigated) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  const auto due = error_pages_due_.find(navigated.frame_id);
+  if (due == error_pages_due_.end()) return;
+  const std::string failed_url = due->second;
+  error_pages_due_.erase(due);
+  const auto html = pending_html_.find(navigated.frame_id);
+  if (html == pending_html_.end() || html->second.url != failed_url) return;
+  if (navigated.unreachable_url == failed_url) {
+    NavigateToPendingHtml(navigated.frame_id);
+  } else {
+    // The frame went elsewhere instead: the page for the failed address is not wanted there.
+    pending_html_.erase(html);
+  }
 }
 
 void BrowserImpl::Evaluate(const std::string& frame_id, const std::string& script) {
@@ -201,10 +230,12 @@ void BrowserImpl::OnFrameNavigated(const devtools::Json& params) {
   if (!navigated) return;
   CefRefPtr<FrameImpl> frame = FrameFor(navigated->frame_id, navigated->parent_id);
   frame->Update(navigated->parent_id, navigated->name, navigated->url);
+  OnCommitAfterFailedLoad(*navigated);
   auto load_handler = client_ ? client_->GetLoadHandler() : nullptr;
   if (load_handler) load_handler->OnLoadStart(this, frame.get());
   if (!frame->IsMain()) return;
   has_document_ = true;
+  notice_click_ = nullptr;
   if (!page_crashed_) surface_->ClearNotice();
   // Every new target commits an empty document first; not a place to return to.
   if (navigated->url != "about:blank") last_url_ = navigated->url;
@@ -227,6 +258,8 @@ void BrowserImpl::OnFrameDetached(const devtools::Json& params) {
     frame = found->second;
     frames_.erase(found);
   }
+  error_pages_due_.erase(frame_id);
+  pending_html_.erase(frame_id);
   frame->Invalidate();
 }
 

@@ -70,6 +70,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // page itself runs on.
   void WasHidden(bool hidden) override;
   void NotifyMoveOrResizeStarted() override {}
+  void ShowNotice(const CefString& text, const CefString& button,
+                  CefRefPtr<CefTask> on_click) override;
 
   // ViewEvents, on the window's thread.
   void OnViewResized(int width, int height) override;
@@ -144,6 +146,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
                          DevToolsSession& from);
   void OnLoadingFailed(const devtools::Json& params);
   void LoadHtml(const std::string& frame_id, const std::string& html, const std::string& url);
+  void NavigateToPendingHtml(const std::string& frame_id);
+  // A commit in a frame whose document request failed: the browser's error
+  // page, or a navigation that took over.
+  void OnCommitAfterFailedLoad(const devtools::NavigatedFrame& navigated);
   void OnFrameNavigated(const devtools::Json& params);
   void OnFrameDetached(const devtools::Json& params);
   void OnLoadingChanged(const devtools::Json& params, bool loading);
@@ -184,8 +190,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   bool created_ = false;
   bool closed_ = false;
   bool screencast_started_ = false;
-  bool page_crashed_ =
-      false;  // its notice is up until the player reloads  // asked for, or due when shown again
+  bool page_crashed_ = false;  // its notice is up until the player reloads
+  // The client's notice is up (ShowNotice) while this is set: what its click runs.
+  CefRefPtr<CefTask> notice_click_;
   bool hidden_ = false;
   std::shared_ptr<FrameDecoder> decoder_;
   std::shared_ptr<PageUi> page_ui_;  // from Attach to CloseNow
@@ -196,7 +203,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
       std::make_shared<std::atomic<bool>>(false);
   std::map<std::string, DocumentLoad> document_loads_;  // by Network request id
   std::map<std::string, PendingHtml> pending_html_;     // by frame
-  std::map<std::string, int> status_codes_;             // by frame
+  // Frames whose document request failed, until their next commit (the
+  // browser's own error page): the address that failed.
+  std::map<std::string, std::string> error_pages_due_;
+  std::map<std::string, int> status_codes_;  // by frame
   // Counts the real clicks and key presses the view has passed on, less
   // the popups that claimed a user gesture since: one popup per gesture.
   // Capped, so that a long game leaves no stock for a page to spend.
