@@ -176,18 +176,12 @@ void BrowserImpl::LoadHtml(const std::string& frame_id, const std::string& html,
   VELMORA_CHECK_ON(Engine::Get().ui_thread());
   // Answered at the request stage of this navigation (OnDocumentRequest).
   pending_html_[frame_id] = {url, html};
-  // Loaded over the browser's error page once that has committed, the same address replaces its
-  // history entry; loaded before, it would stand in the history twice, and Back would fail again.
-  const auto due = error_pages_due_.find(frame_id);
-  if (due == error_pages_due_.end() || due->second != url) NavigateToPendingHtml(frame_id);
-}
-
-void BrowserImpl::NavigateToPendingHtml(const std::string& frame_id) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
-  const auto html = pending_html_.find(frame_id);
-  if (html == pending_html_.end()) return;
+  // A page for a failed load waits for the browser's own error page (OnCommitAfterFailedLoad).
+  if (const auto due = error_pages_due_.find(frame_id);
+      due != error_pages_due_.end() && due->second == url)
+    return;
   if (auto session = SessionFor(frame_id))
-    session->Send("Page.navigate", devtools::NavigateParams(html->second.url, frame_id));
+    session->Send("Page.navigate", devtools::NavigateParams(url, frame_id));
 }
 
 void BrowserImpl::OnCommitAfterFailedLoad(const devtools::NavigatedFrame& navigated) {
@@ -198,12 +192,15 @@ void BrowserImpl::OnCommitAfterFailedLoad(const devtools::NavigatedFrame& naviga
   error_pages_due_.erase(due);
   const auto html = pending_html_.find(navigated.frame_id);
   if (html == pending_html_.end() || html->second.url != failed_url) return;
-  if (navigated.unreachable_url == failed_url) {
-    NavigateToPendingHtml(navigated.frame_id);
-  } else {
+  if (navigated.unreachable_url != failed_url) {
     // The frame went elsewhere instead: the page for the failed address is not wanted there.
     pending_html_.erase(html);
+    return;
   }
+  // Replaced from the error page itself, the failed address keeps one entry in the history, the
+  // page's: a navigation from outside could reach the browser before the error page's commit and
+  // add a second entry, to which Back would return and fail again.
+  Evaluate(navigated.frame_id, "location.replace(" + devtools::Json(failed_url).dump() + ")");
 }
 
 void BrowserImpl::Evaluate(const std::string& frame_id, const std::string& script) {

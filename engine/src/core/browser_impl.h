@@ -146,7 +146,6 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
                          DevToolsSession& from);
   void OnLoadingFailed(const devtools::Json& params);
   void LoadHtml(const std::string& frame_id, const std::string& html, const std::string& url);
-  void NavigateToPendingHtml(const std::string& frame_id);
   // A commit in a frame whose document request failed: the browser's error
   // page, or a navigation that took over.
   void OnCommitAfterFailedLoad(const devtools::NavigatedFrame& navigated);
