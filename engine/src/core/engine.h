@@ -117,7 +117,7 @@ class Engine {
   // The thread of Initialize, Shutdown, CreateBrowser and the browsers' windows.
   ThreadRole main_thread_{"the program's main thread"};
 
-  // UI thread, and the main thread once the UI thread has stopped.
+  // UI thread, and the main thread once the UI thread has ended.
   std::unique_ptr<BrowserProcess> process_;
   std::shared_ptr<DevToolsConnection> connection_;
 
