@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/engine.h"
-#include "core/log.h"
-#include "core/text.h"
+#include "common/log.h"
+#include "common/text.h"
 #include "launch/host_path.h"
 #include "view/clipboard.h"
 #include "view/cursor.h"
@@ -46,7 +46,7 @@ PageUi::PageUi(Send send, std::shared_ptr<WindowTasks> tasks, std::function<HWND
       }) {}
 
 void PageUi::Attach(const std::string& main_frame_id) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   main_frame_id_ = main_frame_id;
   send_("Runtime.addBinding", {{"name", kViewBinding}, {"executionContextName", kViewWorld}}, {});
   send_("Page.addScriptToEvaluateOnNewDocument",
@@ -73,17 +73,17 @@ const PageUi::Events& PageUi::PageEvents() {
 }
 
 void PageUi::OnEvent(const devtools::Message& message) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   PageEvents().Dispatch(*this, message);
 }
 
 void PageUi::Input(InputCommand command) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   input_.Push(std::move(command));
 }
 
 void PageUi::Paste(const std::wstring& text) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   for (const auto& [context_id, frame_id] : view_contexts_) {
     if (frame_id != main_frame_id_) continue;
     input_.PushAndHold({"Runtime.evaluate",
@@ -95,7 +95,7 @@ void PageUi::Paste(const std::wstring& text) {
 }
 
 void PageUi::OnBindingCalled(const devtools::BindingCall& call) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (call.name != kViewBinding) return;
   const devtools::Json report =
       devtools::Json::parse(call.payload, nullptr, /*allow_exceptions=*/false);
@@ -103,7 +103,7 @@ void PageUi::OnBindingCalled(const devtools::BindingCall& call) {
 }
 
 void PageUi::OnViewReport(const devtools::Json& report, int context_id) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   const std::string kind = devtools::StringAt(report, "kind");
   HWND window = window_();
   if (kind == "cursor") {
@@ -127,7 +127,7 @@ void PageUi::OnViewReport(const devtools::Json& report, int context_id) {
 }
 
 void PageUi::ShowSelect(SelectPopup popup, int context_id) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   OnWindow([weak = weak_from_this(), popup = std::move(popup), context_id](HWND window) {
     const std::optional<int> chosen = ShowSelectPopup(window, popup);
     PostBack(weak, [chosen, context_id](PageUi& page) {
@@ -137,7 +137,7 @@ void PageUi::ShowSelect(SelectPopup popup, int context_id) {
 }
 
 void PageUi::OnJsDialog(const devtools::JavascriptDialog& dialog) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   const std::optional<JsDialogRequest> request = JsDialogRequestFor(dialog);
   // Leaving the page is always asked: stopping dialogs must not keep changes
   // from being lost without a word.
@@ -158,7 +158,7 @@ void PageUi::OnJsDialog(const devtools::JavascriptDialog& dialog) {
 }
 
 void PageUi::OnFileChooser(const devtools::FileChooser& chooser) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   const int node = chooser.backend_node_id;
   const bool multiple = chooser.multiple;
   OnWindow([weak = weak_from_this(), node, multiple](HWND window) {
@@ -174,17 +174,17 @@ void PageUi::OnFileChooser(const devtools::FileChooser& chooser) {
 }
 
 void PageUi::OnContextCreated(const devtools::ExecutionContext& context) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (context.name == kViewWorld) view_contexts_[context.id] = context.frame_id;
 }
 
 void PageUi::OnContextDestroyed(const devtools::ExecutionContext& context) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   view_contexts_.erase(context.id);
 }
 
 void PageUi::OnContextsCleared(const devtools::NoParams&) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   // A new document in the main frame: a page of its own for dialogs too.
   view_contexts_.clear();
   dialog_streak_ = {};
@@ -192,13 +192,13 @@ void PageUi::OnContextsCleared(const devtools::NoParams&) {
 }
 
 void PageUi::Evaluate(int context_id, const std::string& expression) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   send_("Runtime.evaluate",
         {{"expression", expression}, {"contextId", context_id}, {"userGesture", true}}, {});
 }
 
 void PageUi::OnWindow(WindowTasks::Task task) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   tasks_->Post(window_(), std::move(task));
 }
 

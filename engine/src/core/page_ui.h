@@ -4,7 +4,7 @@
 // page's input in order (view/input_queue.h) and refuses downloads, as this
 // program has no download handler.
 //
-// Threads: every method runs on the engine's UI thread. The native parts run
+// Threads: every method runs on the engine's callback thread. The native parts run
 // as window tasks on the child window's thread and post their answers back
 // here; an answer for a page that is gone is dropped.
 #ifndef VELMORA_ENGINE_CORE_PAGE_UI_H_
@@ -61,7 +61,7 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
   void Evaluate(int context_id, const std::string& expression);
   // Runs `task` on the window's thread.
   void OnWindow(WindowTasks::Task task);
-  // From the window's thread: runs `task` back on the UI thread, if the
+  // From the window's thread: runs `task` back on the callback thread, if the
   // page still lives.
   static void PostBack(std::weak_ptr<PageUi> page, std::function<void(PageUi&)> task);
 
