@@ -26,7 +26,8 @@ def free_port() -> int:
 
 class DjangoPortal:
     """django_portal.py in a process of its own, with the face ClientRun expects of a portal: its
-    port, and the page requests it logged, as events."""
+    port, and the page requests it logged, as events. A context of its own, so that the process
+    ends with the test even when the client never starts."""
 
     def __init__(self):
         self._folder = tempfile.TemporaryDirectory(prefix="velmora-django-")
@@ -36,7 +37,12 @@ class DjangoPortal:
         self._process = subprocess.Popen(
             [SYSTEM_PYTHON, str(script), portal_host(), str(self.port), self._folder.name],
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        wait_until(self._listening, "the Django portal to listen", timeout=30)
+        self._reading = False
+        try:
+            wait_until(self._listening, "the Django portal to listen", timeout=30)
+        except BaseException:
+            self.__exit__()
+            raise
 
     def _listening(self) -> bool:
         if self._process.poll() is not None:
@@ -45,6 +51,7 @@ class DjangoPortal:
             return client.connect_ex(("127.0.0.1", self.port)) == 0
 
     def serve_forever(self):
+        self._reading = True
         with self._process.stderr as log:  # ends with the process
             for line in log:
                 found = REQUEST_LINE.search(line)
@@ -53,16 +60,27 @@ class DjangoPortal:
                                      "path": found.group(1)})
 
     def shutdown(self):
-        self._process.terminate()
+        if self._process.poll() is None:
+            self._process.terminate()
         self._process.wait(timeout=10)
 
     def server_close(self):
         self._folder.cleanup()
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.shutdown()
+        if not self._reading:
+            self._process.stderr.close()
+        self.server_close()
+        return False
+
 
 class RealPortalTest(unittest.TestCase):
     def test_sign_in_close_the_game_play_again_and_log_out(self):
-        with ClientRun(portal=DjangoPortal()) as run:
+        with DjangoPortal() as portal, ClientRun(portal=portal) as run:
             snapshot, _, pair = run.login_screen()
             browser = snapshot.browser_of(pair)
             self.assertEqual(browser["text"], "Velmora - Sign in")
