@@ -167,10 +167,16 @@ def move_to(x: int, y: int) -> None:
     xdotool("mousemove", "--sync", str(x), str(y))
 
 
-def click_at(x: int, y: int) -> None:
+def click_at(x: int, y: int, hold: float = 0.0) -> None:
+    """A click; with `hold`, the button stays down that long, as a player's does."""
     move_to(x, y)
     time.sleep(0.1)  # let Wine see the pointer arrive before the button goes down
-    xdotool("click", "1")
+    if not hold:
+        xdotool("click", "1")
+        return
+    xdotool("mousedown", "1")
+    time.sleep(hold)
+    xdotool("mouseup", "1")
 
 
 def drag(start: tuple, end: tuple) -> None:
@@ -329,11 +335,11 @@ class ClientRun:
         click_at(left + point[0], top + point[1])
 
     @staticmethod
-    def click_skin_control(window: dict, skin: str, name: str) -> None:
+    def click_skin_control(window: dict, skin: str, name: str, hold: float = 0.0) -> None:
         from skin_layout import control_center
         left, top, right, bottom = window["client_rect"]
         x, y = control_center(SKINS / skin, (right - left, bottom - top), name)
-        click_at(left + x, top + y)
+        click_at(left + x, top + y, hold)
 
     def click_login_control(self, pair: dict, snapshot: Snapshot, name: str) -> None:
         self.click_in_browser(snapshot.browser_of(pair), layout.LOGIN[name].center)

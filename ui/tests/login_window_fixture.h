@@ -37,6 +37,19 @@ class TestFormLogin : public CDuiFormLogin {
 };
 
 inline int g_engineShutdowns = 0;
+// How many of this thread's top-level windows were on screen when the engine was shut down.
+inline int g_windowsShownAtShutdown = 0;
+
+inline BOOL CALLBACK CountShownWindow(HWND hWnd, LPARAM count) {
+  if (IsWindowVisible(hWnd)) ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+inline int ShownWindowsOfThisThread() {
+  int shown = 0;
+  EnumThreadWindows(GetCurrentThreadId(), &CountShownWindow, reinterpret_cast<LPARAM>(&shown));
+  return shown;
+}
 
 // Runs the thread's messages until `done` holds; false if it never does within a generous bound.
 inline bool PumpUntil(const std::function<bool()>& done, DWORD boundMs = 10000) {
@@ -85,7 +98,10 @@ class LoginWindowTest : public testing::Test {
 
   void SetUp() override {
     g_engineShutdowns = 0;
-    SetEngineShutdownForTesting([] { ++g_engineShutdowns; });
+    SetEngineShutdownForTesting([] {
+      ++g_engineShutdowns;
+      g_windowsShownAtShutdown = ShownWindowsOfThisThread();
+    });
     m_loginPage = new FakeBrowserForTesting(1);
     g_simpleHandler->OnAfterCreated(m_loginPage.get());
     m_login = std::make_unique<TestFormLogin>();
