@@ -6,8 +6,10 @@ import signal
 import subprocess
 import unittest
 
-from e2e_session import ClientRun, click_at, press, wait_until
+from e2e_session import ClientRun, chromium_processes, click_at, press, profile_folder, wait_until
 from sign_in_portal import SignInPortal
+
+SINGLETON_LINKS = ("SingletonLock", "SingletonSocket", "SingletonCookie")
 
 
 def close_button(run, login):
@@ -42,6 +44,10 @@ class SignInKeptTest(unittest.TestCase):
                     signed_in = run.portal.sign_ins()[-1]["set"]
                     end(run, login)
                     run.wait_for_exit()
+                    wait_until(lambda: not chromium_processes(), "the browser to end")
+                    # A browser that ended by itself took its lock, socket and cookie links along.
+                    self.assertEqual([name for name in SINGLETON_LINKS
+                                      if os.path.lexists(profile_folder() / name)], [])
                 with ClientRun(portal=SignInPortal()) as run:
                     run.login_screen()
                     self.assertEqual(run.portal.sign_ins()[0]["sent"], signed_in)
