@@ -231,11 +231,12 @@ def client_exit(watcher: Watcher, stop_browser: bool) -> tuple:
         e2e.wait_until(lambda: run.process.poll() is not None, "the client to end", 30,
                        interval=0.01)
         ended_ms = time.time() * 1000
-        gone = [first(watcher.records(), lambda r: r["hwnd"] == window["hwnd"]
-                      and not r["visible"] and r["t"] >= clicked_ms)
-                for window in (login, pair)]
-        gone_ms = max(r["t"] for r in gone) if all(gone) else None
-        return (gone_ms - clicked_ms if gone_ms else None), ended_ms - clicked_ms
+        # The watcher may write what it saw a moment after the client has ended.
+        gone_ms = max(watcher.wait_for(lambda r, hwnd=window["hwnd"]: r["hwnd"] == hwnd
+                                       and not r["visible"] and r["t"] >= clicked_ms,
+                                       "the login pair to go", timeout=10)["t"]
+                      for window in (login, pair))
+        return gone_ms - clicked_ms, ended_ms - clicked_ms
 
 
 def frame_rates(run, browser) -> dict:

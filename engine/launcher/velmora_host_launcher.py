@@ -42,24 +42,29 @@ MAX_BUFFERED = 64 * 1024 * 1024
 
 
 def close_browser(child, to_browser, from_browser):
-    """Asks the browser to close and waits up to CLOSE_SECONDS for it to end by itself, reading
-    what it still says so that it never waits on a full pipe. A stopped browser is let run on
-    (SIGCONT): only a running one can close."""
-    if child.poll() is not None:
-        return
+    """Asks the browser to close and gives it CLOSE_SECONDS to end by itself, reading what it
+    still says so that it never waits on a full pipe. Nothing here blocks, not even on a browser
+    that reads nothing. A stopped browser is let run on (SIGCONT): only a running one can close."""
     try:
         os.killpg(child.pid, signal.SIGCONT)
-        os.set_blocking(to_browser, True)
-        os.write(to_browser, BROWSER_CLOSE)
-    except OSError:
-        pass  # the browser is on its way out already
+    except ProcessLookupError:
+        return
+    os.set_blocking(to_browser, False)
+    request, reading = BROWSER_CLOSE, True
     deadline = time.monotonic() + CLOSE_SECONDS
-    reading = True
     while child.poll() is None and time.monotonic() < deadline:
-        left = deadline - time.monotonic()
-        if not reading:
-            time.sleep(min(left, 0.02))
-        elif select.select([from_browser], [], [], max(left, 0))[0]:
+        wait = max(0.0, min(deadline - time.monotonic(), 0.05))
+        readable, writable, _ = select.select([from_browser] if reading else [],
+                                              [to_browser] if request else [], [], wait)
+        if writable:
+            try:
+                os.write(to_browser, request)  # shorter than PIPE_BUF: all of it or nothing
+                request = b""
+            except BlockingIOError:
+                pass
+            except OSError:
+                request = b""  # the browser has closed its end: it is on its way out
+        if readable:
             reading = bool(os.read(from_browser, CHUNK))
 
 
