@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/scoped_handle.h"
 #include "core/text.h"
 
 namespace engine {
@@ -12,20 +13,6 @@ LONG Pixel(const devtools::Json& rect, const char* side) {
   const auto value = rect.find(side);
   return value != rect.end() && value->is_number() ? std::lround(value->get<double>()) : 0;
 }
-
-class PopupMenu {
- public:
-  PopupMenu() : menu_(CreatePopupMenu()) {}
-  ~PopupMenu() {
-    if (menu_) DestroyMenu(menu_);
-  }
-  PopupMenu(const PopupMenu&) = delete;
-  PopupMenu& operator=(const PopupMenu&) = delete;
-  HMENU get() const { return menu_; }
-
- private:
-  HMENU menu_;
-};
 
 // Ampersands are text in a page, not menu mnemonics.
 std::wstring MenuText(const std::wstring& label) {
@@ -86,8 +73,8 @@ std::optional<SelectPopup> ParseSelectReport(const devtools::Json& report) {
 }
 
 std::optional<int> ShowSelectPopup(HWND window, const SelectPopup& popup) {
-  PopupMenu menu;
-  if (!menu.get()) return std::nullopt;
+  const velmora::UniqueMenu menu(CreatePopupMenu());
+  if (!menu) return std::nullopt;
   for (const auto& item : popup.items) AddItem(menu.get(), item, popup.selected);
   RECT field = popup.field;
   MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&field), 2);
