@@ -114,14 +114,9 @@ void DevToolsConnection::FailPending(const std::function<bool(const Pending&)>& 
 }
 
 bool DevToolsConnection::Close(unsigned timeout_ms) {
-  VELMORA_CHECK_ON(ui_thread_.OrOnceStopped());
+  VELMORA_CHECK_ON(ui_thread_.OrOnceEnded());
   ended_ = true;
-  channel_->Close();
-  {
-    std::lock_guard lock(lock_);
-    stop_sending_ = true;
-  }
-  outgoing_ready_.notify_all();
+  Cut();
   const HANDLE threads[] = {receive_thread_.get(), send_thread_.get()};
   bool stopped = true;
   for (HANDLE thread : threads) {
@@ -129,6 +124,15 @@ bool DevToolsConnection::Close(unsigned timeout_ms) {
   }
   EndSessions("the connection was closed");
   return stopped;
+}
+
+void DevToolsConnection::Cut() {
+  channel_->Close();
+  {
+    std::lock_guard lock(lock_);
+    stop_sending_ = true;
+  }
+  outgoing_ready_.notify_all();
 }
 
 void DevToolsConnection::EndSessions(const std::string& why) {

@@ -6,9 +6,9 @@
 // hands them to their session's frame sink; every other message, and the
 // end of the connection, goes to the engine's UI thread, where replies and
 // events are delivered. A send thread writes, so that a browser that stops
-// reading never blocks whoever sends. Send may be called on any thread;
-// AddSession, ForgetSession and Close on the UI thread or, for Close, on
-// the main thread once the UI thread has stopped.
+// reading never blocks whoever sends. Send and Cut may be called on any
+// thread; AddSession, ForgetSession and Close on the UI thread or, for
+// Close, on the main thread once the UI thread has ended.
 #ifndef VELMORA_ENGINE_CORE_DEVTOOLS_CONNECTION_H_
 #define VELMORA_ENGINE_CORE_DEVTOOLS_CONNECTION_H_
 
@@ -52,6 +52,11 @@ class DevToolsConnection : public std::enable_shared_from_this<DevToolsConnectio
   // and the threads are waited for up to `timeout_ms`. False when one is
   // still running; it keeps what it uses alive, so nothing is left dangling.
   bool Close(unsigned timeout_ms);
+  // Cuts the pipe and waits for nothing: the threads see the end and leave,
+  // every session closes and every pending reply fails, as when the browser
+  // goes. For a shutdown whose UI thread is stuck and may still use this
+  // object, which is then left alive.
+  void Cut();
 
   // When the browser last said anything; any thread.
   [[nodiscard]] Clock::time_point last_heard() const {

@@ -26,6 +26,7 @@
 #include "include/cef_client.h"
 #include "core/browser_impl.h"
 #include "core/devtools_connection.h"
+#include "core/event_table.h"
 #include "core/thread_check.h"
 #include "core/ui_thread.h"
 #include "launch/browser_discovery.h"
@@ -85,9 +86,11 @@ class Engine {
   void DropConnection();
 
   // engine_targets.cc, UI thread.
+  using RootEvents = EventTable<Engine>;
+  static const RootEvents& RootSessionEvents();
   void OnRootEvent(const devtools::Message& message);
-  void OnTargetAttached(const devtools::Json& params);
-  void OnTargetDetached(const std::string& session_id);
+  void OnTargetAttached(const devtools::AttachedTarget& target);
+  void OnTargetDetached(const devtools::DetachedTarget& target);
   void ClosePopupBeforeItRuns(std::shared_ptr<DevToolsSession> popup, const std::string& target_id,
                               CefRefPtr<BrowserImpl> opener);
   void StartBrowser(CefRefPtr<BrowserImpl> browser);
@@ -114,7 +117,7 @@ class Engine {
   // The thread of Initialize, Shutdown, CreateBrowser and the browsers' windows.
   ThreadRole main_thread_{"the program's main thread"};
 
-  // UI thread, and the main thread once the UI thread has stopped.
+  // UI thread, and the main thread once the UI thread has ended.
   std::unique_ptr<BrowserProcess> process_;
   std::shared_ptr<DevToolsConnection> connection_;
 

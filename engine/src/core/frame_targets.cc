@@ -16,19 +16,17 @@ void BrowserImpl::AutoAttachFrames(DevToolsSession& session) {
                {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}});
 }
 
-void BrowserImpl::OnTargetAttached(const devtools::Json& params) {
+void BrowserImpl::OnTargetAttached(const devtools::AttachedTarget& target) {
   VELMORA_CHECK_ON(Engine::Get().ui_thread());
-  const std::optional<devtools::AttachedTarget> target = devtools::ParseAttachedToTarget(params);
-  std::shared_ptr<DevToolsSession> child =
-      target ? Engine::Get().AddSession(target->session_id) : nullptr;
+  std::shared_ptr<DevToolsSession> child = Engine::Get().AddSession(target.session_id);
   if (!child) return;
-  if (target->type != "iframe") {
+  if (target.type != "iframe") {
     // A worker of the page: nothing of ours, but it waits to be let run.
     child->Send("Runtime.runIfWaitingForDebugger", {});
     child->Close();
     return;
   }
-  frame_sessions_[target->target_id] = child;
+  frame_sessions_[target.target_id] = child;
   CefRefPtr<BrowserImpl> self = this;
   child->SetEventSink([self, weak = std::weak_ptr(child)](const devtools::Message& message) {
     if (auto from = weak.lock()) self->OnEvent(message, from);
@@ -41,11 +39,10 @@ void BrowserImpl::OnTargetAttached(const devtools::Json& params) {
   child->Send("Runtime.runIfWaitingForDebugger", {});
 }
 
-void BrowserImpl::OnTargetDetached(const devtools::Json& params) {
+void BrowserImpl::OnTargetDetached(const devtools::DetachedTarget& target) {
   VELMORA_CHECK_ON(Engine::Get().ui_thread());
-  const std::string session_id = params.value("sessionId", "");
-  std::erase_if(frame_sessions_, [&session_id](const auto& entry) {
-    if (entry.second->id() != session_id) return false;
+  std::erase_if(frame_sessions_, [&target](const auto& entry) {
+    if (entry.second->id() != target.session_id) return false;
     entry.second->Close();
     return true;
   });
@@ -63,6 +60,24 @@ void BrowserImpl::NoteFrameSession(const std::string& frame_id,
   // The page's session names frames of other processes too (as they attach
   // to it); only a frame's own process speaks for it.
   if (from != session_ && !frame_id.empty()) frame_sessions_[frame_id] = from;
+}
+
+void BrowserImpl::Evaluate(const std::string& frame_id, const std::string& script) {
+  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  if (frame_id.empty() || frame_id == main_frame_id()) {
+    Send("Runtime.evaluate", {{"expression", script}});
+    return;
+  }
+  // A sub-frame's own context: a world of the engine's in that frame.
+  std::shared_ptr<DevToolsSession> session = SessionFor(frame_id);
+  if (!session) return;
+  session->Send(
+      "Page.createIsolatedWorld", {{"frameId", frame_id}},
+      [session, script](const devtools::Message& reply) {
+        const std::optional<int> context = devtools::IntAt(reply.result, "executionContextId");
+        if (!context) return;
+        session->Send("Runtime.evaluate", {{"expression", script}, {"contextId", *context}});
+      });
 }
 
 }  // namespace engine

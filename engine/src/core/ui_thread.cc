@@ -27,7 +27,10 @@ bool UiThread::Stop(DWORD timeout_ms) {
   if (IsCurrent()) return false;
   const bool stopped = WaitServingSentMessages(thread_.get(), timeout_ms);
   // A thread that did not stop in time is left to the end of the process.
-  if (stopped) thread_.reset();
+  if (stopped) {
+    thread_.reset();
+    ended_ = true;
+  }
   return stopped;
 }
 

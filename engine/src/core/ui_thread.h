@@ -40,15 +40,16 @@ class UiThread {
   [[nodiscard]] const char* name() const { return "the engine's UI thread"; }
 
   // For thread checks (core/thread_check.h) of what the shutdown finishes on
-  // the main thread: this thread, or any once this one has been told to stop.
-  struct OrAnyOnceStopped {
+  // the main thread: this thread, or any once this one has ended. A thread
+  // told to stop may still be running a task, and with it what it uses.
+  struct OrAnyOnceEnded {
     const UiThread& ui_thread;
-    [[nodiscard]] bool IsCurrent() const { return ui_thread.IsCurrent() || ui_thread.stopping_; }
+    [[nodiscard]] bool IsCurrent() const { return ui_thread.IsCurrent() || ui_thread.ended_; }
     [[nodiscard]] const char* name() const {
-      return "the engine's UI thread, or any once it is told to stop";
+      return "the engine's UI thread, or any once it has ended";
     }
   };
-  [[nodiscard]] OrAnyOnceStopped OrOnceStopped() const { return {*this}; }
+  [[nodiscard]] OrAnyOnceEnded OrOnceEnded() const { return {*this}; }
 
  private:
   static DWORD WINAPI Main(void* self);
@@ -61,6 +62,7 @@ class UiThread {
   std::deque<Task> tasks_;
   std::multimap<std::chrono::steady_clock::time_point, Task> delayed_;
   std::atomic<bool> stopping_{false};  // set under lock_, so that a waiting Run wakes to it
+  std::atomic<bool> ended_{false};     // once a Stop has seen the thread end
 };
 
 // Waits for `handle` up to `timeout_ms` while serving sent messages; true

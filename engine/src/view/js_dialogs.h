@@ -49,8 +49,8 @@ class DialogStreak {
   std::optional<Clock::time_point> last_answer_;
 };
 
-// Page.javascriptDialogOpening; null for a type this engine does not know.
-std::optional<JsDialogRequest> ParseJsDialogOpening(const devtools::Json& params);
+// Null for a type this engine does not know.
+std::optional<JsDialogRequest> JsDialogRequestFor(const devtools::JavascriptDialog& dialog);
 // "127.0.0.1:8080 says", as browsers title these dialogs.
 std::wstring JsDialogCaption(const std::string& url);
 devtools::Json JsDialogAnswerParams(const JsDialogAnswer& answer);
