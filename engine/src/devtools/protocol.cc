@@ -241,6 +241,10 @@ std::optional<JavascriptDialog> ParseJavascriptDialogOpening(const Json& params)
                           StringAt(params, "defaultPrompt"), StringAt(params, "url")};
 }
 
+std::optional<DialogClosed> ParseJavascriptDialogClosed(const Json& params) {
+  return DialogClosed{FlagAt(params, "result")};
+}
+
 std::optional<FileChooser> ParseFileChooserOpened(const Json& params) {
   return FileChooser{IntAt(params, "backendNodeId").value_or(0),
                      StringAt(params, "mode") == "selectMultiple"};

@@ -93,6 +93,11 @@ struct JavascriptDialog {
   std::string url;
 };
 std::optional<JavascriptDialog> ParseJavascriptDialogOpening(const Json& params);
+// Page.javascriptDialogClosed: whether the dialog was accepted.
+struct DialogClosed {
+  bool accepted = false;
+};
+std::optional<DialogClosed> ParseJavascriptDialogClosed(const Json& params);
 
 // Page.fileChooserOpened.
 struct FileChooser {

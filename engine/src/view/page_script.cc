@@ -1,5 +1,7 @@
 #include "view/page_script.h"
 
+#include <cmath>
+
 #include "devtools/protocol.h"
 
 namespace engine {
@@ -242,6 +244,15 @@ std::string JsString(const std::string& text_utf8) {
 }  // namespace
 
 std::string ViewPageScript() { return kScript; }
+
+RECT ReportedRect(const devtools::Json& report, const char* key) {
+  const auto rect = report.find(key);
+  if (rect == report.end() || !rect->is_object()) return {0, 0, 0, 0};
+  const auto pixel = [&rect](const char* side) {
+    return std::lround(devtools::NumberAt(*rect, side).value_or(0.0));
+  };
+  return {pixel("left"), pixel("top"), pixel("right"), pixel("bottom")};
+}
 
 std::string ChooseOptionExpression(int option_index) {
   return "window.__velmoraChoose && __velmoraChoose(" + std::to_string(option_index) + ")";

@@ -8,7 +8,11 @@
 #ifndef VELMORA_ENGINE_VIEW_PAGE_SCRIPT_H_
 #define VELMORA_ENGINE_VIEW_PAGE_SCRIPT_H_
 
+#include <windows.h>
+
 #include <string>
+
+#include "devtools/protocol.h"
 
 namespace engine {
 
@@ -18,6 +22,10 @@ inline constexpr char kViewWorld[] = "__velmora_view";
 inline constexpr char kViewBinding[] = "__velmoraView";
 
 std::string ViewPageScript();
+
+// The rectangle a report names `key` ({left, top, right, bottom} in the top
+// page's pixels), rounded to whole pixels; empty when it has none.
+RECT ReportedRect(const devtools::Json& report, const char* key);
 
 // Expressions for the view's world of a frame.
 std::string ChooseOptionExpression(int option_index);  // -1: the dropdown closed unchosen

@@ -2,9 +2,8 @@
 
 #include <commctrl.h>
 
-#include <cmath>
-
 #include "core/text.h"
+#include "view/page_script.h"
 
 namespace engine {
 
@@ -12,11 +11,6 @@ namespace {
 
 constexpr UINT_PTR kToolId = 1;
 constexpr int kMaxTipWidth = 400;
-
-LONG Pixel(const devtools::Json& rect, const char* side) {
-  const auto value = rect.find(side);
-  return value != rect.end() && value->is_number() ? std::lround(value->get<double>()) : 0;
-}
 
 TOOLINFOW Tool(HWND window, const RECT& rect, wchar_t* text) {
   TOOLINFOW tool = {};
@@ -51,11 +45,7 @@ std::optional<TooltipTarget> ParseTooltipReport(const devtools::Json& report) {
   if (text == report.end() || !text->is_string()) return std::nullopt;
   TooltipTarget target;
   target.text = Wide(text->get<std::string>()).substr(0, kMaxTooltipChars);
-  const devtools::Json rect = report.value("rect", devtools::Json::object());
-  if (rect.is_object()) {
-    target.element = {Pixel(rect, "left"), Pixel(rect, "top"), Pixel(rect, "right"),
-                      Pixel(rect, "bottom")};
-  }
+  target.element = ReportedRect(report, "rect");
   return target;
 }
 

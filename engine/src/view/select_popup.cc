@@ -1,17 +1,12 @@
 #include "view/select_popup.h"
 
-#include <cmath>
-
 #include "base/scoped_handle.h"
 #include "core/text.h"
+#include "view/page_script.h"
 
 namespace engine {
 
 namespace {
-
-LONG Pixel(const devtools::Json& rect, const char* side) {
-  return std::lround(devtools::NumberAt(rect, side).value_or(0.0));
-}
 
 // Ampersands are text in a page, not menu mnemonics.
 std::wstring MenuText(const std::wstring& label) {
@@ -64,11 +59,7 @@ std::optional<SelectPopup> ParseSelectReport(const devtools::Json& report) {
     popup.items.push_back(std::move(item));
   }
   if (popup.items.empty()) return std::nullopt;
-  const auto rect = report.find("rect");
-  if (rect != report.end() && rect->is_object()) {
-    popup.field = {Pixel(*rect, "left"), Pixel(*rect, "top"), Pixel(*rect, "right"),
-                   Pixel(*rect, "bottom")};
-  }
+  popup.field = ReportedRect(report, "rect");
   popup.selected = devtools::IntAt(report, "selected").value_or(-1);
   return popup;
 }

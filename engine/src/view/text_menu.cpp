@@ -8,14 +8,8 @@ namespace engine {
 
 namespace {
 
-bool Flag(const devtools::Json& report, const char* name) {
-  const auto value = report.find(name);
-  return value != report.end() && value->is_boolean() && value->get<bool>();
-}
-
 LONG Pixel(const devtools::Json& report, const char* name) {
-  const auto value = report.find(name);
-  return value != report.end() && value->is_number() ? std::lround(value->get<double>()) : 0;
+  return std::lround(devtools::NumberAt(report, name).value_or(0.0));
 }
 
 }  // namespace
@@ -23,12 +17,12 @@ LONG Pixel(const devtools::Json& report, const char* name) {
 std::optional<TextMenuState> ParseTextMenuReport(const devtools::Json& report) {
   TextMenuState state;
   state.at = {Pixel(report, "x"), Pixel(report, "y")};
-  state.editable = Flag(report, "editable");
-  state.read_only = Flag(report, "readOnly");
-  state.secret = Flag(report, "secret");
-  state.selected = Flag(report, "selected");
-  state.can_undo = Flag(report, "canUndo");
-  state.has_text = Flag(report, "hasText");
+  state.editable = devtools::FlagAt(report, "editable");
+  state.read_only = devtools::FlagAt(report, "readOnly");
+  state.secret = devtools::FlagAt(report, "secret");
+  state.selected = devtools::FlagAt(report, "selected");
+  state.can_undo = devtools::FlagAt(report, "canUndo");
+  state.has_text = devtools::FlagAt(report, "hasText");
   // Elsewhere than in a field, only selected text has a menu.
   if (!state.editable && !state.selected) return std::nullopt;
   return state;

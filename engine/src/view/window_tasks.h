@@ -15,7 +15,8 @@ namespace engine {
 
 // The browser window's private messages.
 inline constexpr UINT kRunWindowTasks = WM_APP + 0x51;
-// lParam: the HCURSOR to show over the page (a shared system cursor).
+// Sent on the window's own thread. lParam: the HCURSOR to show over the page
+// (a shared system cursor).
 inline constexpr UINT kSetPageCursor = WM_APP + 0x52;
 // wParam: the caret's left and top, lParam: its right and bottom, in client
 // pixels (MAKELONG of two shorts each).
