@@ -132,6 +132,27 @@ TEST(TooltipTest, ReportsGiveTheTitleAndTheElement) {
   EXPECT_FALSE(ParseTooltipReport(devtools::Json::parse(R"({"text": 5})")));
 }
 
+TEST(TooltipTest, TheTipShowsAfterThePauseOnTheElementAndGoesOnAMoveOffAClickOrAKey) {
+  using Step = TooltipHover::Step;
+  const RECT element = {0, 0, 100, 40};
+  TooltipHover hover;
+  EXPECT_EQ(hover.Move({10, 10}), Step::kNone) << "before the page names the element";
+  EXPECT_EQ(hover.Target(element, true), Step::kWait) << "the mouse already rests on it";
+  EXPECT_EQ(hover.Move({12, 10}), Step::kWait) << "the pause starts again while it moves";
+  EXPECT_EQ(hover.PauseOver(), Step::kShow);
+  EXPECT_EQ(hover.Move({50, 30}), Step::kNone) << "moving on the element keeps the tip";
+  EXPECT_EQ(hover.Move({50, 60}), Step::kHide) << "moving off it";
+  EXPECT_EQ(hover.PauseOver(), Step::kNone);
+  EXPECT_EQ(hover.Move({50, 20}), Step::kWait);
+  EXPECT_EQ(hover.Dismiss(), Step::kHide) << "a click or a key";
+  EXPECT_EQ(hover.Move({51, 20}), Step::kNone) << "not again on the same element";
+  EXPECT_EQ(hover.PauseOver(), Step::kNone);
+  EXPECT_EQ(hover.Move({-1, -1}), Step::kNone) << "the mouse left the window";
+  EXPECT_EQ(hover.Move({50, 20}), Step::kWait) << "and came back";
+  EXPECT_EQ(hover.Target({0, 100, 100, 140}, false), Step::kHide) << "an element without a title";
+  EXPECT_EQ(hover.PauseOver(), Step::kNone);
+}
+
 TEST(ImageCursorTest, ComputedCursorsNameTheImageItsHotSpotAndTheFallback) {
   const struct {
     std::string computed;

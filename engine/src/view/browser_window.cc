@@ -1,5 +1,7 @@
 #include "view/browser_window.h"
 
+#include <windowsx.h>
+
 #include <string_view>
 
 #include "view/download_prompts.h"
@@ -66,8 +68,11 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       Paint(hwnd, *state);
       return 0;
     case WM_TIMER:
-      if (wparam != kSweepTimer) break;
-      MoveSweepOn(hwnd, *state);
+      if (wparam == PageTooltip::kPauseTimer) {
+        state->tooltip.OnTimer(hwnd);
+      } else if (wparam == kSweepTimer) {
+        MoveSweepOn(hwnd, *state);
+      }
       return 0;
     case WM_ERASEBKGND:
       return 1;  // painting covers every pixel
@@ -99,12 +104,19 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     case kSetPageTooltip:
       state->tooltip.Set(hwnd, *reinterpret_cast<const TooltipTarget*>(lparam));
       return 0;
+    case WM_MOUSEMOVE:
+      state->tooltip.OnMouseMove(hwnd, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+      break;
+    case WM_MOUSELEAVE:
+      state->tooltip.OnMouseMove(hwnd, {-1, -1});
+      break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      state->tooltip.Hide();
+      state->tooltip.Dismiss(hwnd);
       break;
     default:
       break;
