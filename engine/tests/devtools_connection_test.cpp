@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ui_thread.h"
+#include "core/callback_thread.h"
 #include "transport/nul_framing.h"
 
 namespace engine {
@@ -85,8 +85,8 @@ class FakeBrowserPipe : public ByteChannel {
 class Harness {
  public:
   Harness() {
-    EXPECT_TRUE(ui_thread_.Start());
-    connection = DevToolsConnection::Open(ui_thread_, pipe, [this] { Note("lost"); });
+    EXPECT_TRUE(callback_thread_.Start());
+    connection = DevToolsConnection::Open(callback_thread_, pipe, [this] { Note("lost"); });
     OnUi([this] {
       child = connection->AddSession("S1");
       Listen(connection->root(), "root");
@@ -95,13 +95,13 @@ class Harness {
   }
   ~Harness() {
     OnUi([this] { connection->Close(1000); });
-    ui_thread_.Stop(5000);
+    callback_thread_.Stop(5000);
   }
 
   // Runs `task` on the engine's thread and waits for it.
   void OnUi(std::function<void()> task) {
     std::promise<void> done;
-    ASSERT_TRUE(ui_thread_.Post([&] {
+    ASSERT_TRUE(callback_thread_.Post([&] {
       task();
       done.set_value();
     }));
@@ -142,13 +142,13 @@ class Harness {
         [this, name](const devtools::Message& event) { Note(name + " heard " + event.method); });
   }
   void Note(std::string note) {
-    if (!ui_thread_.IsCurrent()) note += " (off the engine's thread)";
+    if (!callback_thread_.IsCurrent()) note += " (off the engine's thread)";
     std::lock_guard lock(lock_);
     notes_.push_back(std::move(note));
     changed_.notify_all();
   }
 
-  UiThread ui_thread_;
+  CallbackThread callback_thread_;
   std::mutex lock_;
   std::condition_variable changed_;
   std::vector<std::string> notes_;

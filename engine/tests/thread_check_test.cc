@@ -1,5 +1,5 @@
 #include "core/thread_check.h"
-#include "core/ui_thread.h"
+#include "core/callback_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -36,26 +36,26 @@ TEST(ThreadCheckTest, PassesOnItsThreadAndEndsTheProcessNamingTheMethodElsewhere
 }
 
 // What the shutdown finishes on the main thread may be touched there only
-// once the UI thread has ended: a stop that timed out leaves a task running.
-TEST(ThreadCheckTest, TheUiThreadsPartPassesToOthersOnlyOnceItHasEnded) {
-  UiThread ui_thread;
-  ASSERT_TRUE(ui_thread.Start());
+// once the callback thread has ended: a stop that timed out leaves a task running.
+TEST(ThreadCheckTest, TheCallbackThreadsPartPassesToOthersOnlyOnceItHasEnded) {
+  CallbackThread callback_thread;
+  ASSERT_TRUE(callback_thread.Start());
   velmora::UniqueHandle task_may_end(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   velmora::UniqueHandle task_runs(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   bool checked_on_it = false;
-  ASSERT_TRUE(ui_thread.Post([&] {
-    checked_on_it = ui_thread.OrOnceEnded().IsCurrent();
+  ASSERT_TRUE(callback_thread.Post([&] {
+    checked_on_it = callback_thread.OrOnceEnded().IsCurrent();
     SetEvent(task_runs.get());
     WaitForSingleObject(task_may_end.get(), 10000);
   }));
   ASSERT_EQ(WaitForSingleObject(task_runs.get(), 10000), WAIT_OBJECT_0);
   EXPECT_TRUE(checked_on_it);
-  EXPECT_FALSE(ui_thread.OrOnceEnded().IsCurrent()) << "before any stop";
-  EXPECT_FALSE(ui_thread.Stop(50)) << "the task still runs";
-  EXPECT_FALSE(ui_thread.OrOnceEnded().IsCurrent()) << "told to stop, but still running";
+  EXPECT_FALSE(callback_thread.OrOnceEnded().IsCurrent()) << "before any stop";
+  EXPECT_FALSE(callback_thread.Stop(50)) << "the task still runs";
+  EXPECT_FALSE(callback_thread.OrOnceEnded().IsCurrent()) << "told to stop, but still running";
   SetEvent(task_may_end.get());
-  EXPECT_TRUE(ui_thread.Stop(10000));
-  EXPECT_TRUE(ui_thread.OrOnceEnded().IsCurrent());
+  EXPECT_TRUE(callback_thread.Stop(10000));
+  EXPECT_TRUE(callback_thread.OrOnceEnded().IsCurrent());
 }
 
 }  // namespace

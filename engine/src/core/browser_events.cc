@@ -1,8 +1,8 @@
-// BrowserImpl on the engine's UI thread: the events of the page and of its
+// BrowserImpl on the engine's callback thread: the events of the page and of its
 // frames, one table entry each, turned into the client's handler callbacks.
 #include "core/browser_impl.h"
 #include "core/engine.h"
-#include "core/log.h"
+#include "common/log.h"
 
 namespace engine {
 
@@ -63,7 +63,7 @@ const BrowserImpl::Events& BrowserImpl::PageEvents() {
 
 void BrowserImpl::OnEvent(const devtools::Message& message,
                           const std::shared_ptr<DevToolsSession>& from) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (closed_) return;
   // The page's native parts and its downloads hear the page's own session first.
   if (from == session_ && page_ui_) page_ui_->OnEvent(message);
@@ -73,7 +73,7 @@ void BrowserImpl::OnEvent(const devtools::Message& message,
 }
 
 void BrowserImpl::OnPageCrashed(const devtools::NoParams&) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   Log("the page of browser " + std::to_string(identifier_) + " crashed");
   page_crashed_ = true;
   loading_ = false;
@@ -85,7 +85,7 @@ void BrowserImpl::OnPageCrashed(const devtools::NoParams&) {
 }
 
 void BrowserImpl::ReloadCrashedPage() {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (!page_crashed_ || closed_) return;
   page_crashed_ = false;
   surface_->SetNotice(L"Loading the page again...", false);
@@ -95,7 +95,7 @@ void BrowserImpl::ReloadCrashedPage() {
 }
 
 void BrowserImpl::OnFrameNavigated(const devtools::NavigatedFrame& navigated) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   CefRefPtr<FrameImpl> frame = FrameFor(navigated.frame_id, navigated.parent_id);
   frame->Update(navigated.parent_id, navigated.name, navigated.url);
   auto load_handler = client_ ? client_->GetLoadHandler() : nullptr;
@@ -114,12 +114,12 @@ void BrowserImpl::OnFrameNavigated(const devtools::NavigatedFrame& navigated) {
 }
 
 void BrowserImpl::OnFrameAttached(const devtools::FrameEvent& event) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   FrameFor(event.frame_id, event.parent_id);
 }
 
 void BrowserImpl::OnFrameDetached(const devtools::FrameEvent& event) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   CefRefPtr<FrameImpl> frame;
   {
     std::lock_guard lock(lock_);
@@ -140,7 +140,7 @@ void BrowserImpl::OnFrameStoppedLoading(const devtools::FrameEvent& event) {
 }
 
 void BrowserImpl::SetMainFrameLoading(const std::string& frame_id, bool loading) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (frame_id != main_frame_id()) return;
   loading_ = loading;
   surface_->SetLoading(loading);
@@ -150,7 +150,7 @@ void BrowserImpl::SetMainFrameLoading(const std::string& frame_id, bool loading)
 }
 
 void BrowserImpl::OnLifecycleEvent(const devtools::LifecycleEvent& event) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   const std::string& name = event.name;
   const std::string& frame_id = event.frame_id;
   if ((name == "firstPaint" || name == "load") && frame_id == main_frame_id() && !*frame_seen_ &&
@@ -168,7 +168,7 @@ void BrowserImpl::OnLifecycleEvent(const devtools::LifecycleEvent& event) {
 }
 
 void BrowserImpl::OnWindowOpen(const devtools::WindowOpen& open) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   auto handler = client_ ? client_->GetLifeSpanHandler() : nullptr;
   if (!handler) return;
   CefWindowInfo window_info;
@@ -186,7 +186,7 @@ void BrowserImpl::OnWindowOpen(const devtools::WindowOpen& open) {
 
 void BrowserImpl::OnBindingCalled(const devtools::BindingCall& call,
                                   const std::shared_ptr<DevToolsSession>& from) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   // The title observer runs in the top document only, on the page's session.
   if (from != session_ || call.name != devtools::kTitleBinding) return;
   if (auto handler = client_ ? client_->GetDisplayHandler() : nullptr) {
@@ -195,13 +195,13 @@ void BrowserImpl::OnBindingCalled(const devtools::BindingCall& call,
 }
 
 void BrowserImpl::OnConsoleApiCalled(const devtools::ConsoleCall& call) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (auto handler = client_ ? client_->GetDisplayHandler() : nullptr)
     handler->OnConsoleMessage(this, call.text, "", 0);
 }
 
 void BrowserImpl::RefreshHistory() {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (!session_) return;
   CefRefPtr<BrowserImpl> self = this;
   session_->Send("Page.getNavigationHistory", {}, [self](const devtools::Message& reply) {

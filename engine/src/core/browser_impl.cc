@@ -7,7 +7,7 @@
 
 #include "include/cef_life_span_handler.h"
 #include "core/engine.h"
-#include "core/log.h"
+#include "common/log.h"
 
 namespace engine {
 
@@ -77,7 +77,7 @@ std::string BrowserImpl::main_frame_id() {
 
 CefRefPtr<FrameImpl> BrowserImpl::FrameFor(const std::string& devtools_id,
                                            const std::string& parent_id) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   std::lock_guard lock(lock_);
   auto& frame = frames_[devtools_id];
   if (!frame) frame = new FrameImpl(this, devtools_id, devtools_id == main_frame_id_);
@@ -160,7 +160,7 @@ void BrowserImpl::OnViewInput(const std::string& method, const devtools::Json& p
 }
 
 void BrowserImpl::ReleaseInput() {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   for (InputCommand& command : input_.Release()) PassInput(std::move(command));
 }
 
@@ -233,7 +233,7 @@ void BrowserImpl::SendViewport() {
 }
 
 void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   session_ = std::move(session);
   CefRefPtr<BrowserImpl> self = this;
   session_->SetEventSink([self, page = std::weak_ptr(session_)](const devtools::Message& message) {
@@ -302,7 +302,7 @@ void BrowserImpl::OnCreated() {
 }
 
 void BrowserImpl::Detach() {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (session_) session_->Close();
   session_.reset();
   for (auto& [frame, session] : std::exchange(frame_sessions_, {})) session->Close();
@@ -320,7 +320,7 @@ void BrowserImpl::Detach() {
 }
 
 void BrowserImpl::CloseNow() {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (closed_) return;
   closed_ = true;
   CefRefPtr<BrowserImpl> keep_alive = this;

@@ -10,8 +10,8 @@
 // downloads PageDownloads'.
 //
 // Threads: the CefBrowser/CefBrowserHost methods may be called on any thread
-// and never wait for the engine's UI thread; the Post* methods hand work to
-// it. Everything under "UI thread" runs there, and so does every handler
+// and never wait for the engine's callback thread; the Post* methods hand work to
+// it. Everything under "callback thread" runs there, and so does every handler
 // callback this object makes. The frame registry is shared, under `lock_`.
 #ifndef VELMORA_ENGINE_CORE_BROWSER_IMPL_H_
 #define VELMORA_ENGINE_CORE_BROWSER_IMPL_H_
@@ -99,7 +99,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void PostLoadHtml(const std::string& frame_id, const std::string& html, const std::string& url);
   void PostEvaluate(const std::string& frame_id, const std::string& script);
 
-  // UI thread.
+  // Callback thread.
   [[nodiscard]] const std::string& target_id() const { return target_id_; }
   [[nodiscard]] bool closed() const { return closed_; }
   void SetTarget(const std::string& target_id) { target_id_ = target_id; }
@@ -134,7 +134,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void PassInput(InputCommand command);
   CefRefPtr<FrameImpl> FrameFor(const std::string& devtools_id, const std::string& parent_id = {});
 
-  // browser_events.cc, UI thread: the events of the page and its frames.
+  // browser_events.cc, callback thread: the events of the page and its frames.
   static const Events& PageEvents();
   void OnFrameNavigated(const devtools::NavigatedFrame& navigated);
   void OnFrameAttached(const devtools::FrameEvent& event);
@@ -151,7 +151,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void OnConsoleApiCalled(const devtools::ConsoleCall& call);
   void RefreshHistory();
 
-  // document_requests.cpp, UI thread: document requests, paused by Fetch on
+  // document_requests.cpp, callback thread: document requests, paused by Fetch on
   // the session of their frame, and their failures.
   void OnRequestPaused(const devtools::PausedRequest& paused,
                        const std::shared_ptr<DevToolsSession>& from);
@@ -163,7 +163,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void OnLoadingFailed(const devtools::NetworkLoad& load);
   void LoadHtml(const std::string& frame_id, const std::string& html, const std::string& url);
 
-  // page_leaving.cpp, UI thread: CloseBrowser without force runs the page's
+  // page_leaving.cpp, callback thread: CloseBrowser without force runs the page's
   // beforeunload (Page.close); the close goes on once the page lets it go,
   // or once it has said nothing for kLeaveAnswerMs.
   static constexpr unsigned kLeaveAnswerMs = 2000;
@@ -174,7 +174,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // DoClose, then, as the original engine does, WM_CLOSE to the top-level window.
   void LetGo();
 
-  // frame_targets.cc, UI thread: out-of-process frames, each a target of
+  // frame_targets.cc, callback thread: out-of-process frames, each a target of
   // its own attached on the session of the frame that holds it.
   void AutoAttachFrames(DevToolsSession& session);
   void OnTargetAttached(const devtools::AttachedTarget& target);
@@ -200,7 +200,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   std::map<std::string, CefRefPtr<FrameImpl>> frames_;
   std::string main_frame_id_;
 
-  // UI thread.
+  // Callback thread.
   std::string target_id_;
   std::shared_ptr<DevToolsSession> session_;
   // Sessions of the page's out-of-process frames, by the frames they serve.

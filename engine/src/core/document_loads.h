@@ -4,7 +4,7 @@
 // HTML that LoadString is to answer a frame's next request with; and each
 // frame's last response status, for OnLoadEnd.
 //
-// Threads: the engine's UI thread, as the browser that owns it. Pure.
+// Threads: the engine's callback thread, as the browser that owns it. Pure.
 #ifndef VELMORA_ENGINE_CORE_DOCUMENT_LOADS_H_
 #define VELMORA_ENGINE_CORE_DOCUMENT_LOADS_H_
 

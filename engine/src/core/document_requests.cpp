@@ -1,4 +1,4 @@
-// BrowserImpl on the engine's UI thread: the documents its page and frames
+// BrowserImpl on the engine's callback thread: the documents its page and frames
 // ask for. Fetch pauses each document request on the session of its frame,
 // where it is answered: OnBeforeBrowse may cancel it, LoadString answers it
 // with HTML; a request let through that then fails is the client's
@@ -7,7 +7,7 @@
 #include "api/request_impl.h"
 #include "core/browser_impl.h"
 #include "core/engine.h"
-#include "core/log.h"
+#include "common/log.h"
 #include "devtools/net_errors.h"
 #include "view/sign_in_dialog.h"
 
@@ -29,7 +29,7 @@ CefRefPtr<CefRequest> DocumentRequest(const devtools::PausedRequest& paused, boo
 
 void BrowserImpl::OnRequestPaused(const devtools::PausedRequest& paused,
                                   const std::shared_ptr<DevToolsSession>& from) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   CefRefPtr<FrameImpl> frame =
       FrameFor(paused.frame_id.empty() ? main_frame_id() : paused.frame_id);
   if (paused.at_response) {
@@ -47,7 +47,7 @@ void BrowserImpl::OnRequestPaused(const devtools::PausedRequest& paused,
 // Answered on `from`, the session whose Fetch paused it.
 void BrowserImpl::OnDocumentRequest(const devtools::PausedRequest& paused,
                                     CefRefPtr<FrameImpl> frame, DevToolsSession& from) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   const std::string& frame_id = frame->devtools_id();
   if (std::optional<std::string> html = document_loads_.TakeHtml(frame_id, paused.url)) {
     from.Send("Fetch.fulfillRequest", devtools::FulfillHtmlParams(paused.request_id, *html));
@@ -68,7 +68,7 @@ void BrowserImpl::OnDocumentRequest(const devtools::PausedRequest& paused,
 
 void BrowserImpl::OnAuthRequired(const devtools::AuthRequest& request,
                                  const std::shared_ptr<DevToolsSession>& from) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   // The answer goes to this one request: the browser sends the credentials to the origin that
   // asked and keeps them as long as it keeps its own; nothing of them stays here.
   const auto answer = [request_id = request.request_id, asker = std::weak_ptr(from)](
@@ -92,12 +92,12 @@ void BrowserImpl::OnAuthRequired(const devtools::AuthRequest& request,
 }
 
 void BrowserImpl::OnLoadingFinished(const devtools::NetworkLoad& load) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   document_loads_.Finished(load.request_id);
 }
 
 void BrowserImpl::OnLoadingFailed(const devtools::NetworkLoad& load) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   const std::optional<DocumentLoads::Load> failed = document_loads_.Failed(load.request_id);
   if (!failed) return;
   CefRefPtr<CefFrame> frame = FrameById(failed->frame_id);
@@ -109,7 +109,7 @@ void BrowserImpl::OnLoadingFailed(const devtools::NetworkLoad& load) {
 
 void BrowserImpl::LoadHtml(const std::string& frame_id, const std::string& html,
                            const std::string& url) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   // Answered at the request stage of this navigation (OnDocumentRequest).
   document_loads_.AnswerWithHtml(frame_id, url, html);
   if (auto session = SessionFor(frame_id))

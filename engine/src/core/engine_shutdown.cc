@@ -3,7 +3,7 @@
 #include <shellapi.h>
 
 #include "core/engine.h"
-#include "core/log.h"
+#include "common/log.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ void RemoveFolder(const std::wstring& folder) {
 }  // namespace
 
 void Engine::CloseEverything(HANDLE done) {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   for (auto& browser : std::vector(browsers_)) browser->CloseNow();
   waiting_.clear();
   std::shared_ptr<DevToolsSession> browser_session = root();
@@ -45,8 +45,8 @@ void Engine::Shutdown() {
   if (Post([this, done = done.get()] { CloseEverything(done); })) {
     WaitServingSentMessages(done.get(), 3000);
   }
-  if (!ui_thread_.Stop(2000)) {
-    // The UI thread is stuck in a callback and may still use the connection
+  if (!callback_thread_.Stop(2000)) {
+    // The callback thread is stuck in a callback and may still use the connection
     // and the browser process, so both stay alive to the end of the process.
     // The cut pipe ends the browser: the host launcher ends it when its link
     // drops, and the job ends it with the program.

@@ -2,7 +2,7 @@
 // own; the browser attaches it (auto-attach, flattened) on a session of its
 // own, which may come before or after the reply that names the target.
 #include "core/engine.h"
-#include "core/log.h"
+#include "common/log.h"
 
 namespace engine {
 
@@ -17,12 +17,12 @@ const Engine::RootEvents& Engine::RootSessionEvents() {
 }
 
 void Engine::OnRootEvent(const devtools::Message& message) {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   RootSessionEvents().Dispatch(*this, message);
 }
 
 void Engine::OnTargetAttached(const devtools::AttachedTarget& target) {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   if (!connection_) return;
   std::shared_ptr<DevToolsSession> session = connection_->AddSession(target.session_id);
   if (target.type != "page") {
@@ -80,7 +80,7 @@ struct ClosingPopup {
 // document request, which is then failed.
 void Engine::ClosePopupBeforeItRuns(std::shared_ptr<DevToolsSession> popup,
                                     const std::string& target_id, CefRefPtr<BrowserImpl> opener) {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   auto closing = std::make_shared<ClosingPopup>(ClosingPopup{popup, root(), target_id, opener});
   if (opener) opener->HoldInput();
   popup->SetEventSink([closing](const devtools::Message& message) {
@@ -102,7 +102,7 @@ void Engine::ClosePopupBeforeItRuns(std::shared_ptr<DevToolsSession> popup,
 }
 
 void Engine::OnTargetDetached(const devtools::DetachedTarget& detached) {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   std::shared_ptr<DevToolsSession> session =
       connection_ ? connection_->FindSession(detached.session_id) : nullptr;
   if (!session) return;
@@ -113,7 +113,7 @@ void Engine::OnTargetDetached(const devtools::DetachedTarget& detached) {
 }
 
 void Engine::StartBrowser(CefRefPtr<BrowserImpl> browser) {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   switch (state_) {
     case State::kRunning:
       break;
@@ -133,7 +133,7 @@ void Engine::StartBrowser(CefRefPtr<BrowserImpl> browser) {
 }
 
 void Engine::CreateTarget(CefRefPtr<BrowserImpl> browser) {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   std::shared_ptr<DevToolsSession> root_session = root();
   root_session->Send("Target.createTarget", devtools::CreateTargetParams(),
                      [this, browser, root_session](const devtools::Message& reply) {
@@ -156,7 +156,7 @@ void Engine::CreateTarget(CefRefPtr<BrowserImpl> browser) {
 }
 
 void Engine::Forget(BrowserImpl* browser) {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   std::erase_if(browsers_, [browser](const auto& open) { return open.get() == browser; });
   std::erase_if(by_target_, [browser](const auto& entry) { return entry.second.get() == browser; });
 }

@@ -7,7 +7,7 @@
 // browser sends throws on the engine's thread.
 //
 // Threads: a table is made once and then only read; Dispatch runs on the
-// engine's UI thread, like the handlers.
+// engine's callback thread, like the handlers.
 #ifndef VELMORA_ENGINE_CORE_EVENT_TABLE_H_
 #define VELMORA_ENGINE_CORE_EVENT_TABLE_H_
 
@@ -18,7 +18,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "core/log.h"
+#include "common/log.h"
 #include "devtools/protocol.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-// BrowserImpl on the engine's UI thread: frames of other sites, which the
+// BrowserImpl on the engine's callback thread: frames of other sites, which the
 // browser's site isolation puts in renderers of their own. Each attaches as
 // a target on the session of the frame that holds it (flattened, and in turn
 // for its own frames); its events come here like the page's, so that
@@ -6,18 +6,18 @@
 // the commands about its frames go back on its session.
 #include "core/browser_impl.h"
 #include "core/engine.h"
-#include "core/log.h"
+#include "common/log.h"
 
 namespace engine {
 
 void BrowserImpl::AutoAttachFrames(DevToolsSession& session) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   session.Send("Target.setAutoAttach",
                {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}});
 }
 
 void BrowserImpl::OnTargetAttached(const devtools::AttachedTarget& target) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   std::shared_ptr<DevToolsSession> child = Engine::Get().AddSession(target.session_id);
   if (!child) return;
   if (target.type != "iframe") {
@@ -40,7 +40,7 @@ void BrowserImpl::OnTargetAttached(const devtools::AttachedTarget& target) {
 }
 
 void BrowserImpl::OnTargetDetached(const devtools::DetachedTarget& target) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   std::erase_if(frame_sessions_, [&target](const auto& entry) {
     if (entry.second->id() != target.session_id) return false;
     entry.second->Close();
@@ -49,21 +49,21 @@ void BrowserImpl::OnTargetDetached(const devtools::DetachedTarget& target) {
 }
 
 std::shared_ptr<DevToolsSession> BrowserImpl::SessionFor(const std::string& frame_id) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   const auto found = frame_sessions_.find(frame_id);
   return found != frame_sessions_.end() ? found->second : session_;
 }
 
 void BrowserImpl::NoteFrameSession(const std::string& frame_id,
                                    const std::shared_ptr<DevToolsSession>& from) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   // The page's session names frames of other processes too (as they attach
   // to it); only a frame's own process speaks for it.
   if (from != session_ && !frame_id.empty()) frame_sessions_[frame_id] = from;
 }
 
 void BrowserImpl::Evaluate(const std::string& frame_id, const std::string& script) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (frame_id.empty() || frame_id == main_frame_id()) {
     Send("Runtime.evaluate", {{"expression", script}});
     return;

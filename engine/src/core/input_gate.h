@@ -5,7 +5,7 @@
 // popups it may open as the player's: one popup per gesture, and a capped
 // stock, so that a long game leaves no store for a page to spend.
 //
-// Threads: the engine's UI thread, as the browser that owns it. Pure.
+// Threads: the engine's callback thread, as the browser that owns it. Pure.
 #ifndef VELMORA_ENGINE_CORE_INPUT_GATE_H_
 #define VELMORA_ENGINE_CORE_INPUT_GATE_H_
 

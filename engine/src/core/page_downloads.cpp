@@ -1,9 +1,9 @@
 #include "core/page_downloads.h"
 
 #include "core/engine.h"
-#include "core/log.h"
+#include "common/log.h"
 #include "core/post_back.h"
-#include "core/text.h"
+#include "common/text.h"
 #include "launch/host_path.h"
 #include "view/download_files.h"
 #include "view/download_names.h"
@@ -16,7 +16,7 @@ PageDownloads::PageDownloads(PageUi::Send send, std::shared_ptr<WindowTasks> tas
     : send_(std::move(send)), tasks_(std::move(tasks)), window_(std::move(window)) {}
 
 void PageDownloads::Attach() {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   folder_ = DownloadsFolder();
   if (!folder_) {
     Log("the player has no Downloads folder: downloads are refused");
@@ -39,12 +39,12 @@ const PageDownloads::Events& PageDownloads::DownloadEvents() {
 }
 
 void PageDownloads::OnEvent(const devtools::Message& message) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   DownloadEvents().Dispatch(*this, message);
 }
 
 void PageDownloads::OnWillBegin(const devtools::DownloadStart& start) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   // The guid becomes a file's name in the player's folder: only a guid may.
   if (!folder_ || !IsDownloadGuid(start.guid)) {
     Cancel(start.guid);
@@ -64,7 +64,7 @@ void PageDownloads::OnWillBegin(const devtools::DownloadStart& start) {
 }
 
 void PageDownloads::OnProgress(const devtools::DownloadProgress& progress) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   const auto found = downloads_.find(progress.guid);
   if (found == downloads_.end()) return;
   if (progress.state == devtools::DownloadState::kCompleted) {
@@ -78,7 +78,7 @@ void PageDownloads::OnProgress(const devtools::DownloadProgress& progress) {
 }
 
 void PageDownloads::OnAnswer(const std::string& guid, bool keep) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   const auto found = downloads_.find(guid);
   if (found == downloads_.end()) return;
   found->second.kept = keep;
@@ -87,7 +87,7 @@ void PageDownloads::OnAnswer(const std::string& guid, bool keep) {
 }
 
 void PageDownloads::Settle(const std::string& guid) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   const auto found = downloads_.find(guid);
   if (found == downloads_.end()) return;
   const Download& download = found->second;
@@ -104,12 +104,12 @@ void PageDownloads::Settle(const std::string& guid) {
 }
 
 void PageDownloads::Tell(const std::wstring& text, const std::wstring& file) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   tasks_->Post(window_(), [text, file](HWND window) { ShowDownloadNotice(window, text, file); });
 }
 
 void PageDownloads::Cancel(const std::string& guid) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   send_("Browser.cancelDownload", {{"guid", guid}}, {});
 }
 

@@ -5,7 +5,7 @@
 // browser writes each download into that folder under its guid; once it is
 // complete and wanted, it takes its name there.
 //
-// Threads: every method runs on the engine's UI thread. The question and the
+// Threads: every method runs on the engine's callback thread. The question and the
 // notice run as window tasks on the child window's thread; the answer comes
 // back here, and is dropped for a page that is gone.
 #ifndef VELMORA_ENGINE_CORE_PAGE_DOWNLOADS_H_

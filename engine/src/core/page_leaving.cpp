@@ -1,4 +1,4 @@
-// BrowserImpl on the engine's UI thread: closing the browser asks the page
+// BrowserImpl on the engine's callback thread: closing the browser asks the page
 // first, as closing a browser's tab does. Page.close runs the page's
 // beforeunload; a page that asks gets the player's leave-page question
 // (PageUi shows it), and Stay keeps everything as it was. Once the page lets
@@ -11,7 +11,7 @@
 namespace engine {
 
 void BrowserImpl::AskPageToLeave() {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   // Asked already: the question may be up, or the window on its way out.
   if (leaving_) return;
   leaving_ = true;
@@ -25,7 +25,7 @@ void BrowserImpl::AskPageToLeave() {
 }
 
 void BrowserImpl::ArmLeaveBound() {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   const unsigned round = ++leave_round_;
   CefRefPtr<BrowserImpl> self = this;
   Engine::Get().PostDelayed(
@@ -39,12 +39,12 @@ void BrowserImpl::ArmLeaveBound() {
 }
 
 void BrowserImpl::OnDialogOpening(const devtools::JavascriptDialog& dialog) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (leaving_ && dialog.type == "beforeunload") leave_question_open_ = true;
 }
 
 void BrowserImpl::OnDialogClosed(const devtools::DialogClosed& closed) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (!std::exchange(leave_question_open_, false)) return;
   // Leave: the page goes, and its target with it (OnPageGone), within the bound again. Stay: the
   // page stays as it was, and the next close asks again.
@@ -56,7 +56,7 @@ void BrowserImpl::OnDialogClosed(const devtools::DialogClosed& closed) {
 }
 
 void BrowserImpl::OnPageGone() {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (!leaving_) {
     CloseNow();
     return;
@@ -67,7 +67,7 @@ void BrowserImpl::OnPageGone() {
 }
 
 void BrowserImpl::LetGo() {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   auto handler = client_ ? client_->GetLifeSpanHandler() : nullptr;
   if (handler && handler->DoClose(this)) return;
   HWND window = window_;

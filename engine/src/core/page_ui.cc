@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/engine.h"
-#include "core/log.h"
+#include "common/log.h"
 #include "core/post_back.h"
-#include "core/text.h"
+#include "common/text.h"
 #include "devtools/base64.h"
 #include "launch/host_path.h"
 #include "view/clipboard.h"
@@ -60,7 +60,7 @@ PageUi::PageUi(Send send, std::shared_ptr<WindowTasks> tasks, std::function<HWND
       }) {}
 
 void PageUi::Attach(const std::string& main_frame_id) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   main_frame_id_ = main_frame_id;
   send_("Runtime.addBinding", {{"name", kViewBinding}, {"executionContextName", kViewWorld}}, {});
   send_("Page.addScriptToEvaluateOnNewDocument",
@@ -86,17 +86,17 @@ const PageUi::Events& PageUi::PageEvents() {
 }
 
 void PageUi::OnEvent(const devtools::Message& message) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   PageEvents().Dispatch(*this, message);
 }
 
 void PageUi::Input(InputCommand command) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   input_.Push(std::move(command));
 }
 
 void PageUi::Paste(const std::wstring& text) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   for (const auto& [context_id, frame_id] : view_contexts_) {
     if (frame_id != main_frame_id_) continue;
     input_.PushAndHold({"Runtime.evaluate",
@@ -108,7 +108,7 @@ void PageUi::Paste(const std::wstring& text) {
 }
 
 void PageUi::OnBindingCalled(const devtools::BindingCall& call) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (call.name != kViewBinding) return;
   const devtools::Json report =
       devtools::Json::parse(call.payload, nullptr, /*allow_exceptions=*/false);
@@ -116,7 +116,7 @@ void PageUi::OnBindingCalled(const devtools::BindingCall& call) {
 }
 
 void PageUi::OnViewReport(const devtools::Json& report, int context_id) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   const std::string kind = devtools::StringAt(report, "kind");
   HWND window = window_();
   if (kind == "cursor") {
@@ -146,7 +146,7 @@ void PageUi::OnViewReport(const devtools::Json& report, int context_id) {
 }
 
 void PageUi::OpenTextMenu(const TextMenuState& menu, int context_id) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   OnWindow([weak = weak_from_this(), menu, context_id](HWND window) {
     const std::optional<TextCommand> chosen = ShowTextMenu(window, menu);
     if (!chosen) return;
@@ -164,7 +164,7 @@ void PageUi::OpenTextMenu(const TextMenuState& menu, int context_id) {
 }
 
 void PageUi::OnCursor(const CssCursor& cursor, int context_id) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   const unsigned shown = ++cursors_shown_;
   if (!cursor.image_url.empty()) {
     if (const auto known = image_cursors_.find(ImageCursorKey(cursor));
@@ -184,7 +184,7 @@ void PageUi::OnCursor(const CssCursor& cursor, int context_id) {
 }
 
 void PageUi::ReadImageCursor(const CssCursor& cursor, int context_id, unsigned shown) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   const auto frame = view_contexts_.find(context_id);
   if (frame == view_contexts_.end()) return;
   // The browser loaded the image with the page's style, whatever its origin; its bytes are
@@ -221,7 +221,7 @@ void PageUi::ReadImageCursor(const CssCursor& cursor, int context_id, unsigned s
 }
 
 void PageUi::UseImageCursor(std::shared_ptr<const CursorImage> image, unsigned shown) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   // The mouse has moved on to another cursor meanwhile.
   if (shown != cursors_shown_) return;
   OnWindow([image = std::move(image)](HWND window) {
@@ -232,7 +232,7 @@ void PageUi::UseImageCursor(std::shared_ptr<const CursorImage> image, unsigned s
 }
 
 void PageUi::ShowSelect(SelectPopup popup, int context_id) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   OnWindow([weak = weak_from_this(), popup = std::move(popup), context_id](HWND window) {
     const std::optional<int> chosen = ShowSelectPopup(window, popup);
     PostBack<PageUi>(weak, [chosen, context_id](PageUi& page) {
@@ -242,7 +242,7 @@ void PageUi::ShowSelect(SelectPopup popup, int context_id) {
 }
 
 void PageUi::OnJsDialog(const devtools::JavascriptDialog& dialog) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   const std::optional<JsDialogRequest> request = JsDialogRequestFor(dialog);
   // Leaving the page is always asked: stopping dialogs must not keep changes
   // from being lost without a word.
@@ -263,7 +263,7 @@ void PageUi::OnJsDialog(const devtools::JavascriptDialog& dialog) {
 }
 
 void PageUi::OnFileChooser(const devtools::FileChooser& chooser) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   const int node = chooser.backend_node_id;
   const bool multiple = chooser.multiple;
   OnWindow([weak = weak_from_this(), node, multiple](HWND window) {
@@ -280,17 +280,17 @@ void PageUi::OnFileChooser(const devtools::FileChooser& chooser) {
 }
 
 void PageUi::OnContextCreated(const devtools::ExecutionContext& context) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (context.name == kViewWorld) view_contexts_[context.id] = context.frame_id;
 }
 
 void PageUi::OnContextDestroyed(const devtools::ExecutionContext& context) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   view_contexts_.erase(context.id);
 }
 
 void PageUi::OnContextsCleared(const devtools::NoParams&) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   // A new document in the main frame: a page of its own for dialogs too.
   view_contexts_.clear();
   dialog_streak_ = {};
@@ -298,13 +298,13 @@ void PageUi::OnContextsCleared(const devtools::NoParams&) {
 }
 
 void PageUi::Evaluate(int context_id, const std::string& expression) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   send_("Runtime.evaluate",
         {{"expression", expression}, {"contextId", context_id}, {"userGesture", true}}, {});
 }
 
 void PageUi::OnWindow(WindowTasks::Task task) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   tasks_->Post(window_(), std::move(task));
 }
 

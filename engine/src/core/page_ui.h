@@ -4,7 +4,7 @@
 // caret, the text menu and title tooltips. It also keeps the page's input in
 // order (view/input_queue.h). Downloads are core/page_downloads.h's.
 //
-// Threads: every method runs on the engine's UI thread. The native parts run
+// Threads: every method runs on the engine's callback thread. The native parts run
 // as window tasks on the child window's thread and post their answers back
 // here; an answer for a page that is gone is dropped.
 #ifndef VELMORA_ENGINE_CORE_PAGE_UI_H_

@@ -1,6 +1,6 @@
 #include "view/js_dialogs.h"
 
-#include "core/text.h"
+#include "common/text.h"
 #include "view/page_dialog.h"
 
 namespace engine {

@@ -1,5 +1,5 @@
 // JavaScript's alert, confirm and prompt (and the leave-page question) as
-// native dialogs owned by the top-level window. The engine's UI thread reads
+// native dialogs owned by the top-level window. The engine's callback thread reads
 // the request and keeps the page's streak of dialogs; the dialog itself runs
 // modally on the window's thread.
 #ifndef VELMORA_ENGINE_VIEW_JS_DIALOGS_H_

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/text.h"
+#include "common/text.h"
 
 namespace engine {
 

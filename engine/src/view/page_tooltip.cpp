@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "core/text.h"
+#include "common/text.h"
 #include "view/page_script.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "view/select_popup.h"
 
 #include "base/scoped_handle.h"
-#include "core/text.h"
+#include "common/text.h"
 #include "view/page_script.h"
 
 namespace engine {

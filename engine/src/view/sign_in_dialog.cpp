@@ -1,6 +1,6 @@
 #include "view/sign_in_dialog.h"
 
-#include "core/text.h"
+#include "common/text.h"
 #include "view/page_dialog.h"
 
 namespace engine {
