@@ -402,15 +402,8 @@ TEST_F(PageAsksTest, APagesOwnCursorImageShowsWithItsHotSpot) {
       {70, {3, 5, 20}, "an image of another site, with the hot spot from CSS"},
   };
   for (const auto& c : cases) {
-    ULONGLONG next_move = 0;
-    EXPECT_TRUE(PumpUntil([&] {
-      if (GetTickCount64() >= next_move) {
-        Send(WM_MOUSEMOVE, 0, MAKELPARAM(100, c.y));
-        next_move = GetTickCount64() + 250;
-      }
-      Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(BrowserWindow()),
-           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-      const auto shape = ShapeOf(GetCursor());
+    EXPECT_TRUE(WaitForCursorAt(100, c.y, [&](HCURSOR shown) {
+      const auto shape = ShapeOf(shown);
       return shape && shape->hot_x == c.shape.hot_x && shape->hot_y == c.shape.hot_y &&
              shape->width == c.shape.width;
     })) << c.over;

@@ -239,18 +239,8 @@ TEST_F(ViewTest, TheCursorFollowsWhatIsUnderTheMouse) {
   };
   for (const auto& c : cases) {
     HCURSOR expected = LoadCursorW(nullptr, c.cursor);
-    ULONGLONG next_move = 0;
-    EXPECT_TRUE(PumpUntil([&] {
-      // As a real mouse does, moves keep coming: one the browser merged
-      // with another must not leave the cursor behind.
-      if (GetTickCount64() >= next_move) {
-        Send(WM_MOUSEMOVE, 0, MAKELPARAM(100, c.y));
-        next_move = GetTickCount64() + 250;
-      }
-      Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(BrowserWindow()),
-           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-      return GetCursor() == expected;
-    })) << c.over;
+    EXPECT_TRUE(WaitForCursorAt(100, c.y, [&](HCURSOR shown) { return shown == expected; }))
+        << c.over;
   }
 }
 

@@ -13,10 +13,8 @@ constexpr char kScript[] = R"js((() => {
   if (typeof report !== 'function') return;
   const send = (kind, fields) => report(JSON.stringify(Object.assign({kind}, fields)));
 
-  // Rectangles in the top page's pixels, across same-origin frames.
-  const pageRect = (element) => {
-    const r = element.getBoundingClientRect();
-    let x = 0, y = 0;
+  // Points and rectangles in the top page's pixels, across same-origin frames.
+  const pagePoint = (x, y) => {
     try {
       for (let w = window; w.frameElement; w = w.parent) {
         const frame = w.frameElement.getBoundingClientRect();
@@ -24,6 +22,11 @@ constexpr char kScript[] = R"js((() => {
         y += frame.top + w.frameElement.clientTop;
       }
     } catch (e) {}
+    return {x, y};
+  };
+  const pageRect = (element) => {
+    const r = element.getBoundingClientRect();
+    const {x, y} = pagePoint(0, 0);
     return {left: r.left + x, top: r.top + y, right: r.right + x, bottom: r.bottom + y};
   };
   const editable = (el) => el.isContentEditable || el.tagName === 'TEXTAREA' ||
@@ -129,16 +132,6 @@ constexpr char kScript[] = R"js((() => {
 
   // The text menu, where the page lets a right-click through: heard last, after the page's own
   // handlers had their say.
-  const pagePoint = (x, y) => {
-    try {
-      for (let w = window; w.frameElement; w = w.parent) {
-        const frame = w.frameElement.getBoundingClientRect();
-        x += frame.left + w.frameElement.clientLeft;
-        y += frame.top + w.frameElement.clientTop;
-      }
-    } catch (e) {}
-    return {x, y};
-  };
   const isField = (el) => el.tagName === 'INPUT' || el.tagName === 'TEXTAREA';
   addEventListener('contextmenu', (event) => {
     addEventListener('contextmenu', (late) => {

@@ -116,3 +116,16 @@ void ViewTestBase::PressWithControl(WPARAM letter, unsigned scan_code) {
   PressKey(letter, scan_code);
   HoldKeys({});
 }
+
+bool ViewTestBase::WaitForCursorAt(int x, int y, const std::function<bool(HCURSOR)>& wanted) {
+  ULONGLONG next_move = 0;
+  return PumpUntil([&] {
+    if (GetTickCount64() >= next_move) {
+      Send(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+      next_move = GetTickCount64() + 250;
+    }
+    Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(BrowserWindow()),
+         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return wanted(GetCursor());
+  });
+}

@@ -57,6 +57,9 @@ class ViewTestBase : public EngineTest {
   void HoldKeys(std::initializer_list<int> keys);
   void PressKey(WPARAM key, unsigned scan_code, bool extended = false, bool repeat = false);
   void PressWithControl(WPARAM letter, unsigned scan_code);
+  // Keeps the mouse at (x, y), as a real mouse keeps sending moves (one the browser merged with
+  // another must not leave the cursor behind), until the window's cursor is `wanted`.
+  bool WaitForCursorAt(int x, int y, const std::function<bool(HCURSOR)>& wanted);
 };
 
 #endif  // VELMORA_ENGINE_TESTS_SUPPORT_VIEW_TEST_H_
