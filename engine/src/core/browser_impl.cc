@@ -324,6 +324,7 @@ void BrowserImpl::CloseNow() {
   if (closed_) return;
   closed_ = true;
   CefRefPtr<BrowserImpl> keep_alive = this;
+  if (page_downloads_) page_downloads_->Abandon();
   for (auto& [frame, session] : std::exchange(frame_sessions_, {})) session->Close();
   if (session_) {
     session_->Close();

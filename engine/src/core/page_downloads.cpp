@@ -55,9 +55,15 @@ void PageDownloads::OnWillBegin(const devtools::DownloadStart& start) {
   download.url = start.url;
   download.runs_code = RunsCodeWhenOpened(download.name);
   if (!download.runs_code) return;
+  HWND window = window_();
+  if (!window) {
+    downloads_.erase(start.guid);
+    Cancel(start.guid);
+    return;
+  }
   // Asked while the file comes: it is kept only once the player says so.
-  tasks_->Post(window_(), [weak = weak_from_this(), guid = start.guid, name = download.name,
-                           url = download.url](HWND window) {
+  tasks_->Post(window, [weak = weak_from_this(), guid = start.guid, name = download.name,
+                        url = download.url](HWND window) {
     const bool keep = AskToKeepDownload(window, name, url);
     PostBack<PageDownloads>(weak, [guid, keep](PageDownloads& page) { page.OnAnswer(guid, keep); });
   });
@@ -108,9 +114,21 @@ void PageDownloads::Tell(const std::wstring& text, const std::wstring& file) {
   tasks_->Post(window_(), [text, file](HWND window) { ShowDownloadNotice(window, text, file); });
 }
 
+void PageDownloads::Abandon() {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  for (const auto& [guid, download] : std::exchange(downloads_, {})) {
+    if (download.complete) {
+      DiscardDownload(*folder_ + L"\\" + Wide(guid));
+    } else {
+      Cancel(guid);
+    }
+  }
+}
+
 void PageDownloads::Cancel(const std::string& guid) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
-  send_("Browser.cancelDownload", {{"guid", guid}}, {});
+  // On the browser's own session: the page's may be gone with the page.
+  if (auto root = Engine::Get().root()) root->Send("Browser.cancelDownload", {{"guid", guid}});
 }
 
 }  // namespace engine

@@ -35,6 +35,9 @@ class PageDownloads : public std::enable_shared_from_this<PageDownloads> {
   void Attach();
   // The events of the page's own session; the others are let by.
   void OnEvent(const devtools::Message& message);
+  // The page is closing: what is still coming is cancelled and what waits for the player's
+  // answer removed, so that nothing is left in the folder under a guid.
+  void Abandon();
 
  private:
   struct Download {
