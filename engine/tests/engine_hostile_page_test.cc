@@ -4,6 +4,7 @@
 #include <string>
 
 #include "include/cef_browser.h"
+#include "core/engine.h"
 #include "support/engine_test.h"
 #include "support/host_processes.h"
 #include "view/browser_window.h"
@@ -47,21 +48,22 @@ TEST_F(EngineTest, AKilledRendererSaysThePageStoppedAndReloadBringsItBack) {
   const std::string marker = BrowserMarker();
   if (!HostProcessesMentioning(marker)) GTEST_SKIP() << "no host /proc to look at";
   ASSERT_TRUE(StartOnPlainPage());
-  HWND child = BrowserWindow();
   const auto renderers =
       HostDescendantsMentioning(*HostProcessesMentioning(marker), "--type=renderer");
   ASSERT_FALSE(renderers.empty());
   ASSERT_TRUE(SignalHostProcesses(renderers, L"-KILL"));
-  ASSERT_TRUE(PumpUntil([&] { return engine::TakeViewStats(child)->offers_restart; }));
-  // The notice's white, not the page's green.
-  EXPECT_GT(GetRValue(PixelAt(5, 5)), 0xc0) << "the page's last frame is gone";
+  ExpectPageStoppedAndReloadBringsItBack();
+}
 
-  Click(200, 150);
-  EXPECT_TRUE(PumpUntil([&] { return !engine::TakeViewStats(child)->notice_shown; }));
-  EXPECT_TRUE(WaitForPaint(5, 5));
-  EXPECT_TRUE(PumpUntil([&] { return GetRValue(PixelAt(5, 5)) < 0x40; }));
-  // The same browser, never closed: the renderer's loss is the page's alone.
-  EXPECT_TRUE(client_->EventsOfKind("closed").empty());
+// As when a key of the browser's own closed it: the target goes without the engine asking.
+TEST_F(EngineTest, APageTargetGoneUnaskedSaysThePageStoppedAndReloadBringsItBack) {
+  ASSERT_TRUE(StartOnPlainPage());
+  CefRefPtr<engine::BrowserImpl> browser =
+      static_cast<engine::BrowserImpl*>(client_->browser().get());
+  engine::Engine::Get().Post([browser] {
+    engine::Engine::Get().root()->Send("Target.closeTarget", {{"targetId", browser->target_id()}});
+  });
+  ExpectPageStoppedAndReloadBringsItBack();
 }
 
 }  // namespace

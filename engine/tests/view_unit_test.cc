@@ -11,6 +11,7 @@
 #include "view/input_queue.h"
 #include "view/input_translation.h"
 #include "view/js_dialogs.h"
+#include "view/pointer_lock.h"
 #include "view/select_popup.h"
 #include "view/view_input.h"
 
@@ -131,7 +132,7 @@ TEST(WheelTranslationTest, DirectionsAndShiftTurningTheWheelSideways) {
 TEST(KeyTranslationTest, CharacterKeysTakeTheTypedCharacterAndRepeatIsMarked) {
   const LPARAM repeat = 1 | (0x1E << 16) | (1 << 30);
   const auto down = TranslateKey(WM_KEYDOWN, 'A', repeat, {.control = true}, L"a");
-  EXPECT_EQ(down->params["type"], "rawKeyDown");
+  EXPECT_EQ(down->params["type"], "keyDown") << "never one of the browser's own shortcuts";
   EXPECT_EQ(down->params["key"], "a");
   EXPECT_EQ(down->params["code"], "KeyA");
   EXPECT_EQ(down->params["autoRepeat"], true);
@@ -155,6 +156,21 @@ TEST(KeyTranslationTest, CharactersOutsideTheBmpWaitForTheirSecondHalf) {
   EXPECT_FALSE(TranslateChar(L'\b', {}, pending));
   EXPECT_EQ(TranslateChar(L'\r', {}, pending)->params["key"], "Enter");
   EXPECT_EQ(TranslateChar(0x4E2D, {}, pending)->params["text"], "\xE4\xB8\xAD");
+}
+
+// Each move away from the centre moves the page's pointer on by as much, with no edge to stop it;
+// the move back to the centre is the window's own and moves nothing.
+TEST(PointerLockTest, MovesAddUpFromTheLastPointWithoutLimit) {
+  PointerLock lock(At(700, 400), At(718, 433));
+  std::optional<POINT> page;
+  for (int step = 0; step < 15; ++step) {
+    page = lock.Move(At(818, 433));
+    EXPECT_FALSE(lock.Move(At(718, 433))) << "back at the centre";
+  }
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->x, 700 + 1500);
+  EXPECT_EQ(page->y, 400);
+  EXPECT_EQ(lock.Move(At(718, 0))->y, 400 - 433) << "and up past the top";
 }
 
 TEST(ShortcutTest, PasteAndReloadKeys) {

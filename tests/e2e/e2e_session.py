@@ -367,4 +367,4 @@ class ClientRun:
 __all__ = ["ClientRun", "GAME_PATH", "LOGIN_PATH", "layout", "probe", "paint", "press",
            "rect_size", "screenshot", "shows_error_page", "shows_portal_page", "type_text",
            "wait_until", "chromium_processes", "click_at", "drag", "move_to", "settled",
-           "profile_folder", "wine_environment"]
+           "profile_folder", "wine_environment", "pointer_at", "xdotool"]

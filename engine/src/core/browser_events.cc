@@ -75,6 +75,19 @@ void BrowserImpl::OnEvent(const devtools::Message& message,
 void BrowserImpl::OnPageCrashed(const devtools::NoParams&) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   Log("the page of browser " + std::to_string(identifier_) + " crashed");
+  ShowPageStopped();
+}
+
+void BrowserImpl::OnPageLost() {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  Log("the page of browser " + std::to_string(identifier_) + " went away unasked");
+  // Its window and client stay; Reload brings the page back on a target of its own.
+  Detach();
+  ShowPageStopped();
+}
+
+void BrowserImpl::ShowPageStopped() {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   page_crashed_ = true;
   notice_click_ = nullptr;
   loading_ = false;
@@ -90,6 +103,11 @@ void BrowserImpl::ReloadCrashedPage() {
   if (!page_crashed_ || closed_) return;
   page_crashed_ = false;
   surface_->SetNotice(L"Loading the page again...", false);
+  if (!session_) {
+    // The target itself is gone: a new one, attached as after a restart, loads the last address.
+    Engine::Get().ReplaceTarget(this);
+    return;
+  }
   // A new renderer comes with the navigation; the screencast starts anew on it.
   screencast_started_ = false;
   Send("Page.navigate", devtools::NavigateParams(last_url_, ""));

@@ -186,6 +186,14 @@ void BrowserImpl::OnViewPaste(const std::wstring& text) {
   });
 }
 
+void BrowserImpl::OnViewPointerReleased() {
+  VELMORA_CHECK_ON(Engine::Get().main_thread());
+  CefRefPtr<BrowserImpl> self = this;
+  Engine::Get().Post([self] {
+    if (self->page_ui_) self->page_ui_->ReleasePointer();
+  });
+}
+
 void BrowserImpl::OnViewTasks(HWND window) {
   VELMORA_CHECK_ON(Engine::Get().main_thread());
   // A task's modal loop may see the window destroyed and this browser let go.

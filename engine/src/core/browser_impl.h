@@ -92,6 +92,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void OnViewTasks(HWND window) override;
   void OnViewDestroyed() override;
   void OnViewRestart() override;
+  void OnViewPointerReleased() override;
 
   // Any thread.
   void SetWindow(HWND window) { window_ = window; }
@@ -120,7 +121,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // Closes the target and says goodbye to the client (OnBeforeClose).
   void CloseNow();
   // The page's target has gone: the page let itself be left, or the browser
-  // closed it.
+  // closed it by itself.
   void OnPageGone();
 
  private:
@@ -147,6 +148,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void OnLifecycleEvent(const devtools::LifecycleEvent& event);
   void OnWindowOpen(const devtools::WindowOpen& open);
   void OnPageCrashed(const devtools::NoParams&);
+  // The page's target went away without the engine asking for it.
+  void OnPageLost();
+  // "This page stopped working." with its Reload, for a crashed page and a lost one.
+  void ShowPageStopped();
   void ReloadCrashedPage();
   void OnBindingCalled(const devtools::BindingCall& call,
                        const std::shared_ptr<DevToolsSession>& from);
@@ -214,7 +219,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   bool created_ = false;
   bool closed_ = false;
   bool screencast_started_ = false;  // asked for, or due when shown again
-  bool page_crashed_ = false;        // its notice is up until the player reloads
+  bool page_crashed_ = false;        // crashed or gone: its notice is up until the player reloads
   // The client's notice is up (ShowNotice) while this is set: what its click runs.
   CefRefPtr<CefTask> notice_click_;
   bool hidden_ = false;

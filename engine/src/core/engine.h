@@ -63,6 +63,8 @@ class Engine {
   // while there is no browser.
   std::shared_ptr<DevToolsSession> AddSession(const std::string& session_id);
   void Forget(BrowserImpl* browser);
+  // A browser whose target went away gets a new one, attached as after a restart.
+  void ReplaceTarget(CefRefPtr<BrowserImpl> browser);
 
  private:
   enum class State { kOff, kStarting, kRunning, kUnavailable, kShutDown };

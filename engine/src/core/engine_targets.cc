@@ -155,6 +155,12 @@ void Engine::CreateTarget(CefRefPtr<BrowserImpl> browser) {
                      });
 }
 
+void Engine::ReplaceTarget(CefRefPtr<BrowserImpl> browser) {
+  VELMORA_CHECK_ON(callback_thread_);
+  std::erase_if(by_target_, [&browser](const auto& entry) { return entry.second == browser; });
+  if (state_ == State::kRunning && !browser->closed()) CreateTarget(browser);
+}
+
 void Engine::Forget(BrowserImpl* browser) {
   VELMORA_CHECK_ON(callback_thread_);
   std::erase_if(browsers_, [browser](const auto& open) { return open.get() == browser; });

@@ -57,8 +57,9 @@ void BrowserImpl::OnDialogClosed(const devtools::DialogClosed& closed) {
 
 void BrowserImpl::OnPageGone() {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  // Nobody asked: a page that must not freeze on its last frame without a word.
   if (!leaving_) {
-    CloseNow();
+    OnPageLost();
     return;
   }
   // The page let itself be left: its target is gone already, and the window goes next.

@@ -107,6 +107,11 @@ void PageUi::Paste(const std::wstring& text) {
   }
 }
 
+void PageUi::ReleasePointer() {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  EvaluateEverywhere(ReleasePointerExpression());
+}
+
 void PageUi::OnBindingCalled(const devtools::BindingCall& call) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (call.name != kViewBinding) return;
@@ -132,6 +137,8 @@ void PageUi::OnViewReport(const devtools::Json& report, int context_id) {
     OnWindow([text](HWND window) {
       if (!WriteClipboardText(window, text)) Log("could not put the page's copy on the clipboard");
     });
+  } else if (kind == "pointerlock") {
+    PostMessageW(window, kSetPointerLock, devtools::FlagAt(report, "locked") ? TRUE : FALSE, 0);
   } else if (kind == "select") {
     if (auto popup = ParseSelectReport(report)) ShowSelect(std::move(*popup), context_id);
   } else if (kind == "menu") {
@@ -301,6 +308,11 @@ void PageUi::Evaluate(int context_id, const std::string& expression) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   send_("Runtime.evaluate",
         {{"expression", expression}, {"contextId", context_id}, {"userGesture", true}}, {});
+}
+
+void PageUi::EvaluateEverywhere(const std::string& expression) {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  for (const auto& [context_id, frame_id] : view_contexts_) Evaluate(context_id, expression);
 }
 
 void PageUi::OnWindow(WindowTasks::Task task) {

@@ -1,8 +1,8 @@
 // What a windowed browser shows natively and headless Chromium shows nowhere,
 // for one page: JavaScript dialogs, <select> dropdowns, the file chooser,
 // the mouse cursor (the page's own images too), the clipboard, the IME's
-// caret, the text menu and title tooltips. It also keeps the page's input in
-// order (view/input_queue.h). Downloads are core/page_downloads.h's.
+// caret, the text menu, title tooltips and the pointer the page holds. It also keeps the page's
+// input in order (view/input_queue.h). Downloads are core/page_downloads.h's.
 //
 // Threads: every method runs on the engine's callback thread. The native parts run
 // as window tasks on the child window's thread and post their answers back
@@ -49,6 +49,8 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
   // The system clipboard's text goes to the page's clipboard before the
   // paste key that follows it.
   void Paste(const std::wstring& text);
+  // The window has let the page's pointer lock go: every frame that holds it lets go too.
+  void ReleasePointer();
 
  private:
   using Events = EventTable<PageUi>;
@@ -68,6 +70,8 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
   void ReadImageCursor(const CssCursor& cursor, int context_id, unsigned shown);
   void UseImageCursor(std::shared_ptr<const CursorImage> image, unsigned shown);
   void Evaluate(int context_id, const std::string& expression);
+  // In the view's world of every frame.
+  void EvaluateEverywhere(const std::string& expression);
   // Runs `task` on the window's thread.
   void OnWindow(WindowTasks::Task task);
 

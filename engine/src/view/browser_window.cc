@@ -78,6 +78,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       return 1;  // painting covers every pixel
     case WM_SIZE:
       state->events->OnViewResized(LOWORD(lparam), HIWORD(lparam));
+      state->input.OnResized(hwnd);
       PlaceDownloadNotice(hwnd);
       return 0;
     case WM_GETDLGCODE:

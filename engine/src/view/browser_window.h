@@ -29,6 +29,8 @@ class ViewEvents : public virtual CefBase {
   virtual void OnViewDestroyed() = 0;
   // A click on a notice that offers to start the browser again.
   virtual void OnViewRestart() = 0;
+  // The window let the page's pointer lock go (Escape, the focus gone): the page must hear it.
+  virtual void OnViewPointerReleased() = 0;
 };
 
 // Creates the window as `info` says; it holds `events` until it is

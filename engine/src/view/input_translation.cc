@@ -154,7 +154,10 @@ std::optional<InputCommand> TranslateKey(UINT message, WPARAM wparam, LPARAM lpa
                                          const Modifiers& modifiers, const std::wstring& typed) {
   const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
   if (!down && message != WM_KEYUP && message != WM_SYSKEYUP) return std::nullopt;
-  devtools::Json params = KeyParams(down ? "rawKeyDown" : "keyUp", wparam, lparam, modifiers);
+  // "keyDown", not "rawKeyDown": the browser takes a raw key down for its own shortcuts first
+  // (Ctrl+W closes the page's target, Ctrl+T opens a tab of its own), and a game uses those keys.
+  // The page sees the same keydown, and its character still comes with WM_CHAR.
+  devtools::Json params = KeyParams(down ? "keyDown" : "keyUp", wparam, lparam, modifiers);
   std::string key = DomKeyName(wparam);
   if (key.empty()) key = typed.empty() ? "Unidentified" : Utf8(typed);
   params["key"] = key;

@@ -176,6 +176,10 @@ constexpr char kScript[] = R"js((() => {
     send('tooltip', text ? {text, rect: pageRect(el)} : {text: ''});
   }, {capture: true, passive: true});
 
+  // The pointer the page holds: the window hides the cursor and keeps it while the lock lasts.
+  document.addEventListener('pointerlockchange', () =>
+      send('pointerlock', {locked: document.pointerLockElement !== null}));
+
   // An image cursor's bytes, decoded here in the page's renderer: the engine gets plain pixels.
   window.__velmoraCursorPixels = async (base64) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
@@ -258,6 +262,10 @@ std::string PutOnPageClipboardExpression(const std::string& text_utf8) {
 std::string EditExpression(const std::string& command, const std::string& paste_utf8) {
   return "window.__velmoraEdit && __velmoraEdit(" + JsString(command) + ", " +
          JsString(paste_utf8) + ")";
+}
+
+std::string ReleasePointerExpression() {
+  return "document.pointerLockElement && document.exitPointerLock()";
 }
 
 std::string CursorPixelsExpression(const std::string& image_base64) {

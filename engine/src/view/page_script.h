@@ -2,7 +2,8 @@
 // of its own (the page's scripts cannot see it): it reports what a windowed
 // browser would show natively, the cursor under the mouse, a <select> that
 // is about to open, the caret of the focused field, text the page copies, a
-// right-click that asks for the text menu, the title under the mouse; and it
+// right-click that asks for the text menu, the title under the mouse, the
+// pointer the page holds or lets go; and it
 // takes the engine's answers (the option chosen, text to paste, the menu's
 // command) and decodes a cursor's image.
 #ifndef VELMORA_ENGINE_VIEW_PAGE_SCRIPT_H_
@@ -18,7 +19,7 @@ namespace engine {
 
 inline constexpr char kViewWorld[] = "__velmora_view";
 // Reports come through this binding as JSON objects with a "kind": "cursor",
-// "select", "caret", "copy", "menu" or "tooltip".
+// "select", "caret", "copy", "menu", "tooltip" or "pointerlock".
 inline constexpr char kViewBinding[] = "__velmoraView";
 
 std::string ViewPageScript();
@@ -36,6 +37,8 @@ std::string EditExpression(const std::string& command, const std::string& paste_
 // Evaluates, awaited and by value, to the image's {width, height, pixels}
 // (base64 RGBA), or null.
 std::string CursorPixelsExpression(const std::string& image_base64);
+// Lets go of the pointer, where this frame's document holds it.
+std::string ReleasePointerExpression();
 
 }  // namespace engine
 

@@ -98,10 +98,18 @@ std::optional<LRESULT> ViewInput::Handle(HWND hwnd, UINT message, WPARAM wparam,
   switch (message) {
     case WM_KILLFOCUS:
       ime_.Cancel(hwnd, send);
+      ReleasePointer(hwnd, events);
       return 0;
     case WM_SETCURSOR:
       if (OnSetCursor(lparam)) return TRUE;
       return std::nullopt;
+    case kSetPointerLock:
+      if (wparam) {
+        LockPointer(hwnd, events);
+      } else {
+        UnlockPointer(hwnd);
+      }
+      return 0;
     case kSetPageCursor:
       UseCursor(hwnd, reinterpret_cast<HCURSOR>(lparam));
       image_cursor_.reset();
@@ -141,15 +149,26 @@ std::optional<LRESULT> ViewInput::HandleMouse(HWND hwnd, UINT message, WPARAM wp
     return 0;
   }
   if (message == WM_MOUSELEAVE) {
-    // Off the page: its hover effects end, as when the mouse leaves a browser.
     tracking_leave_ = false;
+    // Off the page: its hover effects end, as when the mouse leaves a browser. A held pointer
+    // never leaves.
+    if (lock_) return 0;
     if (auto command = TranslateMouse(WM_MOUSEMOVE, 0, {-1, -1}, modifiers, mouse_))
       events.OnViewInput(command->method, command->params);
     return 0;
   }
-  const POINT at = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  POINT at = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  if (lock_ && message == WM_MOUSEMOVE) {
+    const std::optional<POINT> moved = lock_->Move(at);
+    if (!moved) return 0;  // back at the centre, where the window put it
+    HoldCursorAtCentre(hwnd);
+    at = *moved;
+  } else if (lock_) {
+    at = lock_->page();
+  }
   std::optional<InputCommand> command = TranslateMouse(message, wparam, at, modifiers, mouse_);
   if (!command) return std::nullopt;
+  last_point_ = at;
   if (IsPress(message)) {
     // Typing goes to the page that was clicked; a drag keeps the mouse.
     if (GetFocus() != hwnd) SetFocus(hwnd);
@@ -172,6 +191,11 @@ std::optional<LRESULT> ViewInput::HandleKey(HWND hwnd, UINT message, WPARAM wpar
     return std::nullopt;
   const Modifiers modifiers = CurrentModifiers();
   const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  // Escape lets a held pointer go, and the page does not see it, as in a browser.
+  if (lock_ && down && wparam == VK_ESCAPE) {
+    ReleasePointer(hwnd, events);
+    return 0;
+  }
   const KeyShortcut shortcut = down ? ShortcutFor(wparam, modifiers) : KeyShortcut::kNone;
   if (shortcut == KeyShortcut::kPaste) {
     if (auto text = ReadClipboardText(hwnd)) events.OnViewPaste(*text);
@@ -199,8 +223,52 @@ void ViewInput::UseCursor(HWND hwnd, HCURSOR cursor) {
 
 bool ViewInput::OnSetCursor(LPARAM lparam) {
   if (LOWORD(lparam) != HTCLIENT) return false;
-  SetCursor(cursor_);
+  SetCursor(lock_ ? nullptr : cursor_);
   return true;
+}
+
+void ViewInput::LockPointer(HWND hwnd, ViewEvents& events) {
+  if (lock_) return;
+  // Only the window with the keyboard holds the pointer; the page hears that it lost it.
+  if (GetFocus() != hwnd) {
+    events.OnViewPointerReleased();
+    return;
+  }
+  GetCursorPos(&cursor_before_lock_);
+  lock_.emplace(last_point_, POINT{});
+  OnResized(hwnd);
+  SetCursor(nullptr);
+}
+
+void ViewInput::OnResized(HWND hwnd) {
+  if (!lock_) return;
+  RECT client;
+  GetClientRect(hwnd, &client);
+  lock_.emplace(lock_->page(), POINT{client.right / 2, client.bottom / 2});
+  RECT on_screen = client;
+  MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&on_screen), 2);
+  ClipCursor(&on_screen);
+  HoldCursorAtCentre(hwnd);
+}
+
+void ViewInput::HoldCursorAtCentre(HWND hwnd) {
+  POINT centre = lock_->centre();
+  ClientToScreen(hwnd, &centre);
+  SetCursorPos(centre.x, centre.y);
+}
+
+void ViewInput::UnlockPointer(HWND hwnd) {
+  if (!lock_) return;
+  lock_.reset();
+  ClipCursor(nullptr);
+  SetCursorPos(cursor_before_lock_.x, cursor_before_lock_.y);
+  if (WindowFromPoint(cursor_before_lock_) == hwnd) SetCursor(cursor_);
+}
+
+void ViewInput::ReleasePointer(HWND hwnd, ViewEvents& events) {
+  if (!lock_) return;
+  UnlockPointer(hwnd);
+  events.OnViewPointerReleased();
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 // The child window's input as the player gives it: mouse with capture while
 // a button is held, wheel with the system's scroll settings, keys and
-// characters, IME composition, the focus a click gives, the paste and reload shortcuts, and the
-// cursor the page asks for (a system one, or the page's own image). Window thread; everything goes
-// to the browser through ViewEvents and never waits for the engine.
+// characters, IME composition, the focus a click gives, the paste and reload shortcuts, the
+// cursor the page asks for (a system one, or the page's own image), and the pointer while the page
+// holds it (pointer lock). Window thread; everything goes to the browser through ViewEvents and
+// never waits for the engine.
 #ifndef VELMORA_ENGINE_VIEW_VIEW_INPUT_H_
 #define VELMORA_ENGINE_VIEW_VIEW_INPUT_H_
 
@@ -14,6 +15,7 @@
 #include "view/browser_window.h"
 #include "view/ime_input.h"
 #include "view/input_translation.h"
+#include "view/pointer_lock.h"
 
 namespace engine {
 
@@ -27,6 +29,8 @@ class ViewInput {
   // handling has to run (as for Alt+F4, which closes the top-level window).
   std::optional<LRESULT> Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
                                 ViewEvents& events);
+  // The window's size changed: a held pointer is kept at the new centre, within the new bounds.
+  void OnResized(HWND hwnd);
 
  private:
   std::optional<LRESULT> HandleMouse(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
@@ -34,8 +38,19 @@ class ViewInput {
   std::optional<LRESULT> HandleKey(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
                                    ViewEvents& events);
   bool OnSetCursor(LPARAM lparam);
+  // While the page holds the pointer the cursor is hidden and kept within the window, at its
+  // centre, and the page gets every move as movement; Escape and the focus going let it go, as
+  // the page's own exitPointerLock does.
+  void LockPointer(HWND hwnd, ViewEvents& events);
+  void UnlockPointer(HWND hwnd);
+  // Lets a held pointer go and tells the page.
+  void ReleasePointer(HWND hwnd, ViewEvents& events);
+  void HoldCursorAtCentre(HWND hwnd);
 
   MouseState mouse_;
+  POINT last_point_{};  // where the page last saw the pointer, in client pixels
+  std::optional<PointerLock> lock_;
+  POINT cursor_before_lock_{};  // on the screen, where the cursor goes back to
   bool tracking_leave_ = false;
   wchar_t pending_high_surrogate_ = 0;
   ImeInput ime_;

@@ -27,6 +27,8 @@ inline constexpr UINT kSetPageImageCursor = WM_APP + 0x54;
 // Sent on the window's own thread. lParam: the TooltipTarget
 // (view/page_tooltip.h) under the mouse.
 inline constexpr UINT kSetPageTooltip = WM_APP + 0x55;
+// wParam: TRUE while the page holds the pointer (pointer lock), FALSE once it lets it go.
+inline constexpr UINT kSetPointerLock = WM_APP + 0x56;
 
 class WindowTasks {
  public:

@@ -198,3 +198,17 @@ void EngineTest::Click(int x, int y) {
 void EngineTest::Type(const std::wstring& text) {
   for (wchar_t c : text) SendMessageW(BrowserWindow(), WM_CHAR, c, 1);
 }
+
+void EngineTest::ExpectPageStoppedAndReloadBringsItBack() {
+  HWND child = BrowserWindow();
+  ASSERT_TRUE(PumpUntil([&] { return engine::TakeViewStats(child)->offers_restart; }));
+  // The notice's white, not the page's green.
+  EXPECT_GT(GetRValue(PixelAt(5, 5)), 0xc0) << "the page's last frame is gone";
+
+  Click(200, 150);
+  EXPECT_TRUE(PumpUntil([&] { return !engine::TakeViewStats(child)->notice_shown; }));
+  EXPECT_TRUE(WaitForPaint(5, 5));
+  EXPECT_TRUE(PumpUntil([&] { return GetRValue(PixelAt(5, 5)) < 0x40; }));
+  // The same browser, never closed: the loss is the page's alone.
+  EXPECT_TRUE(client_->EventsOfKind("closed").empty());
+}

@@ -44,6 +44,9 @@ class EngineTest : public ::testing::Test {
   // would bring it.
   void Click(int x, int y);
   void Type(const std::wstring& text);
+  // On the plain page, once it has stopped: its window says so with the page's last frame gone,
+  // and a click on the notice brings the page back in the same browser.
+  void ExpectPageStoppedAndReloadBringsItBack();
 
   std::unique_ptr<TestHttpServer> server_;
   CefRefPtr<RecordingClient> client_ = new RecordingClient();

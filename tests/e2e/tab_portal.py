@@ -1,0 +1,57 @@
+"""A portal for the tests only: the demo portal with a fixture page in place of its game page, each
+trying one thing a browser tab gives a game (the keyboard, full screen, pointer lock, the page
+hidden, its sound, where it runs, the clipboard). Every fixture reports what it sees to the
+portal's event log, so the tests read the page's side without any DevTools of their own.
+
+The login page still sends the player to the game address with its marker, so the client opens
+its game window as usual and the fixture is what loads there. What the players' demo portal serves
+stays untouched.
+"""
+
+from urllib.parse import urlsplit
+
+from portal_server import EVENTS_PATH, GAME_PATH, PortalHandler, PortalServer
+
+# Where a fixture's frame of another site loads: the portal itself, by its address rather than its
+# name, which is a site of its own.
+FRAME_PATH = "/zivorod/vlmr/frame/"
+
+# What every fixture has: report(type, fields) posts to the event log.
+_REPORT = f"""
+  const report = (type, fields = {{}}) => fetch("{EVENTS_PATH}", {{
+    method: "POST", keepalive: true, body: JSON.stringify(Object.assign({{type}}, fields))}});
+"""
+
+
+def fixture_page(body: str, script: str) -> bytes:
+    """A game page of the portal's look with a "Velmora |" title, so that the harness recognises
+    it, filling the page; `script` runs with report() at hand."""
+    return f"""<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>Velmora | fixture</title>
+<link rel="stylesheet" href="/zivorod/vlmr/static/portal.css"></head>
+<body><h1 style="margin:40px;color:#e8c25a">A fixture of the tests</h1>{body}
+<script>{_REPORT}{script}</script></body></html>""".encode("utf-8")
+
+
+class TabHandler(PortalHandler):
+    def do_GET(self):
+        path = urlsplit(self.path).path
+        if path == GAME_PATH:
+            self._page("game", self.server.game_page)
+        elif path == FRAME_PATH and self.server.frame_page:
+            self._page("frame", self.server.frame_page)
+        else:
+            super().do_GET()
+
+
+class TabPortal(PortalServer):
+    """The demo portal on a free loopback port, serving game_page as its game page and frame_page
+    (when given) at FRAME_PATH."""
+
+    def __init__(self, game_page: bytes, frame_page: bytes = b""):
+        super().__init__(0, handler=TabHandler)
+        self.game_page = game_page
+        self.frame_page = frame_page
+
+    def frame_url(self) -> str:
+        return f"http://127.0.0.1:{self.port}{FRAME_PATH}"

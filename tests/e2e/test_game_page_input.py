@@ -1,0 +1,111 @@
+"""The game page takes the keyboard and the mouse as a browser's front tab does: keys a browser
+keeps for itself reach it as keys, and a page that locks the pointer gets every move."""
+
+import unittest
+
+from e2e_session import ClientRun, pointer_at, press, probe, xdotool
+from tab_portal import TabPortal, fixture_page
+
+KEYS = fixture_page("", """
+  report("load");
+  addEventListener("keydown", (e) => report("keydown", {key: e.key, ctrl: e.ctrlKey}));
+""")
+
+POINTER_LOCK = fixture_page("", """
+  let locked = false;
+  const moved = {x: 0, y: 0};
+  onclick = () => document.body.requestPointerLock().catch((e) => report("refused", {name: e.name, message: e.message}));
+  document.addEventListener("pointerlockchange", () => {
+    locked = document.pointerLockElement !== null;
+    report("pointerlock", {locked});
+  });
+  onmousemove = (e) => {
+    if (!locked) return;
+    moved.x += e.movementX;
+    moved.y += e.movementY;
+    report("moved", moved);
+  };
+  onkeydown = (e) => {
+    report("keydown", {key: e.key});
+    if (e.key === "x") document.exitPointerLock();
+  };
+""")
+
+
+def enter_game(run):
+    snapshot, _, pair = run.login_screen()
+    run.click_login_control(pair, snapshot, "login")
+    snapshot, game = run.game_screen()
+    return game, snapshot.browser_of(game)
+
+
+def lock(run, browser) -> int:
+    """Clicks the pointer-lock page until it holds the pointer; returns the event count before."""
+    for _ in range(10):
+        since = run.event_count()
+        run.click_in_browser(browser, (700, 400))
+        answer = run.wait_for_event(lambda e: e["type"] in ("pointerlock", "refused"),
+                                    "the lock or its refusal", since)
+        if answer["type"] == "pointerlock" and answer["locked"]:
+            return since
+    raise AssertionError("the page never held the pointer")
+
+
+def inside(rect: list, point: tuple) -> bool:
+    return rect[0] <= point[0] < rect[2] and rect[1] <= point[1] < rect[3]
+
+
+class GamePageInputTest(unittest.TestCase):
+    def test_keys_that_close_or_open_a_browsers_pages_reach_the_game_as_keys(self):
+        with ClientRun(portal=TabPortal(KEYS)) as run:
+            game, browser = enter_game(run)
+            run.click_in_browser(browser, (700, 400))
+            for combo, key in (("ctrl+w", "w"), ("ctrl+t", "t"), ("ctrl+n", "n"),
+                               ("ctrl+shift+w", "W"), ("ctrl+shift+n", "N"), ("ctrl+q", "q"),
+                               ("ctrl+shift+q", "Q"), ("ctrl+shift+t", "T"), ("ctrl+Tab", "Tab")):
+                with self.subTest(combo=combo):
+                    since = run.event_count()
+                    press(combo)
+                    run.wait_for_event(
+                        lambda e: e["type"] == "keydown" and e["key"] == key and e["ctrl"],
+                        f"{combo} at the page", since)
+            press("w")
+            run.wait_for_event(lambda e: e["type"] == "keydown" and e["key"] == "w" and
+                               not e["ctrl"], "w at the page, still the same one")
+            self.assertEqual(len([e for e in run.events() if e["type"] == "load"]), 1,
+                             "the page was never closed or loaded again")
+            self.assertEqual(probe().browser_of(game)["hwnd"], browser["hwnd"])
+
+    def test_a_locked_pointer_moves_past_every_edge_and_escape_or_the_page_lets_it_go(self):
+        with ClientRun(portal=TabPortal(POINTER_LOCK)) as run:
+            game, browser = enter_game(run)
+            left, top, right, bottom = browser["client_rect"]
+            since = lock(run, browser)
+            # Far more than the screen's edge would let through from the window's centre.
+            for step in range(1, 16):
+                xdotool("mousemove_relative", "100", "0")
+                moved = run.wait_for_event(
+                    lambda e, want=100 * step: e["type"] == "moved" and e["x"] >= want,
+                    f"move {step} at the page", since)
+            self.assertEqual((moved["x"], moved["y"]), (1500, 0))
+            self.assertTrue(inside([left, top, right, bottom], pointer_at()),
+                            "the cursor stays within the window")
+
+            since = run.event_count()
+            press("Escape")
+            run.wait_for_event(lambda e: e["type"] == "pointerlock" and not e["locked"],
+                               "Escape to let go", since)
+            self.assertEqual(pointer_at(), (left + 700, top + 400), "the cursor is back")
+            self.assertFalse([e for e in run.events(since) if e["type"] == "keydown"],
+                             "the Escape that lets go is not the page's")
+
+            # A browser refuses a lock for a moment after the player let one go: the page asks again,
+            # as a game's "click to play" does.
+            since = lock(run, browser)
+            press("x")
+            run.wait_for_event(lambda e: e["type"] == "pointerlock" and not e["locked"],
+                               "the page's own exitPointerLock", since)
+
+
+if __name__ == "__main__":
+    unittest.main()
