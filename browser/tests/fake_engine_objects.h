@@ -73,6 +73,8 @@ class FakeBrowserHostForTesting : public CefBrowserHost {
   void WasResized() override {}
   void WasHidden(bool hidden) override { hiddenCalls.push_back(hidden); }
   void NotifyMoveOrResizeStarted() override {}
+  void SetAudioMuted(bool) override {}
+  void ExitFullscreen(bool) override {}
   void ShowNotice(const CefString& text, const CefString& button,
                   CefRefPtr<CefTask> onClick) override {
     noticeText = text.ToWString();

@@ -15,11 +15,14 @@
 //                                              program
 //   velmora_probe --frame-code HWND LEFT TOP CELL BITS MILLISECONDS
 //       reads the page's frame code from the window for that long; one "frames" record
+//   velmora_probe --clipboard                  the clipboard's text, as "clipboard"
+//   velmora_probe --set-clipboard TEXT         puts TEXT on the clipboard
 #include <windows.h>
 #include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -128,6 +131,39 @@ int Memory(DWORD pid) {
   return 0;
 }
 
+int PrintClipboard() {
+  std::wstring text;
+  if (OpenClipboard(nullptr)) {
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+        text = chars;
+        GlobalUnlock(data);
+      }
+    }
+    CloseClipboard();
+  }
+  Print({{"kind", "clipboard"}, {"text", probe::Utf8(text)}});
+  return 0;
+}
+
+int SetClipboard(const std::wstring& text) {
+  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (!data || !OpenClipboard(nullptr)) {
+    if (data) GlobalFree(data);
+    std::fprintf(stderr, "velmora_probe: cannot open the clipboard\n");
+    return 1;
+  }
+  std::memcpy(GlobalLock(data), text.c_str(), bytes);
+  GlobalUnlock(data);
+  EmptyClipboard();
+  // The clipboard owns the text from here.
+  const bool set = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
+  if (!set) GlobalFree(data);
+  CloseClipboard();
+  return set ? 0 : 1;
+}
+
 int Usage() {
   std::fprintf(
       stderr,
@@ -136,7 +172,9 @@ int Usage() {
       "       velmora_probe --screenshot FILE.bmp HWND\n"
       "       velmora_probe --watch MILLISECONDS [--top-class NAME] [--browser-class NAME]\n"
       "       velmora_probe --memory PID\n"
-      "       velmora_probe --frame-code HWND LEFT TOP CELL BITS MILLISECONDS\n");
+      "       velmora_probe --frame-code HWND LEFT TOP CELL BITS MILLISECONDS\n"
+      "       velmora_probe --clipboard\n"
+      "       velmora_probe --set-clipboard TEXT\n");
   return 2;
 }
 
@@ -167,6 +205,10 @@ int wmain(int argc, wchar_t** argv) {
     return hwnd ? Screenshot(args[1].c_str(), *hwnd) : Usage();
   }
   if (!args.empty() && args[0] == L"--frame-code") return FrameCodeMode(args);
+  if (!args.empty() && args[0] == L"--clipboard")
+    return args.size() == 1 ? PrintClipboard() : Usage();
+  if (!args.empty() && args[0] == L"--set-clipboard")
+    return args.size() == 2 ? SetClipboard(args[1]) : Usage();
   if (!args.empty() && args[0] == L"--memory") {
     const auto pid = args.size() == 2 ? ParseNumber(args[1].c_str()) : std::nullopt;
     if (!pid || *pid < 0) return Usage();

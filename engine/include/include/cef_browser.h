@@ -71,6 +71,12 @@ class CefBrowserHost : public virtual CefBase {
   virtual void WasResized() = 0;
   virtual void WasHidden(bool hidden) = 0;
   virtual void NotifyMoveOrResizeStarted() = 0;
+  // Muted: the page's sound stops, in every frame, until it is unmuted, when what was playing
+  // plays again. The page runs on.
+  virtual void SetAudioMuted(bool mute) = 0;
+  // Ends the page's own full screen (element.requestFullscreen), as the player leaving the
+  // client's full screen does; CefDisplayHandler::OnFullscreenModeChange follows.
+  virtual void ExitFullscreen(bool will_cause_resize) = 0;
   // This engine's own: the browser's window shows `text` in place of the
   // page, in the engine's notice style, with a button named `button`. A
   // click on the notice takes it down and runs `on_click` on the engine's UI

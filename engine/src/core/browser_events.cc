@@ -68,6 +68,7 @@ void BrowserImpl::OnEvent(const devtools::Message& message,
   // The page's native parts and its downloads hear the page's own session first.
   if (from == session_ && page_ui_) page_ui_->OnEvent(message);
   if (from == session_ && page_downloads_) page_downloads_->OnEvent(message);
+  page_world_.OnEvent(message, from);
   NoteFrameSession(devtools::StringAt(message.params, "frameId"), from);
   PageEvents().Dispatch(*this, message, from);
 }

@@ -117,6 +117,18 @@ void BrowserImpl::WasHidden(bool hidden) {
   Engine::Get().Post([self, hidden] { self->SetHidden(hidden); });
 }
 
+void BrowserImpl::SetAudioMuted(bool mute) {
+  CefRefPtr<BrowserImpl> self = this;
+  Engine::Get().Post([self, mute] { self->page_world_.SetSilent(mute); });
+}
+
+void BrowserImpl::ExitFullscreen(bool) {
+  CefRefPtr<BrowserImpl> self = this;
+  Engine::Get().Post([self] {
+    if (self->page_ui_) self->page_ui_->ExitFullscreen();
+  });
+}
+
 void BrowserImpl::ShowNotice(const CefString& text, const CefString& button,
                              CefRefPtr<CefTask> on_click) {
   CefRefPtr<BrowserImpl> self = this;
@@ -288,6 +300,7 @@ void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {
        {{"name", devtools::kTitleBinding}, {"executionContextName", devtools::kEngineWorld}});
   Send("Page.addScriptToEvaluateOnNewDocument",
        {{"source", devtools::TitleObserverScript()}, {"worldName", devtools::kEngineWorld}});
+  PageWorld::Install(*session_);
   SendViewport();
   // Kept until CloseNow, which breaks the cycle through the send function.
   CefRefPtr<BrowserImpl> self_for_page = this;
@@ -297,7 +310,11 @@ void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {
     if (auto live = session.lock()) live->Send(method, params, std::move(reply));
   };
   const auto page_window = [self_for_page] { return self_for_page->window_.load(); };
-  page_ui_ = std::make_shared<PageUi>(send_on_page, window_tasks_, page_window);
+  const auto full_screen = [self_for_page](bool on) {
+    auto handler = self_for_page->client_ ? self_for_page->client_->GetDisplayHandler() : nullptr;
+    if (handler) handler->OnFullscreenModeChange(self_for_page.get(), on);
+  };
+  page_ui_ = std::make_shared<PageUi>(send_on_page, window_tasks_, page_window, full_screen);
   page_ui_->Attach(target_id_);
   page_downloads_ = std::make_shared<PageDownloads>(send_on_page, window_tasks_, page_window);
   page_downloads_->Attach();
@@ -319,7 +336,14 @@ void BrowserImpl::OnCreated() {
   } else {
     surface_->ClearNotice();
   }
-  if (!last_url_.empty()) Send("Page.navigate", devtools::NavigateParams(last_url_, ""));
+  // The first document already goes out with the browser's ordinary agent.
+  CefRefPtr<BrowserImpl> self = this;
+  Engine::Get().agent().WhenKnown([self, session = session_](const devtools::Json* agent) {
+    if (self->session_ != session || self->closed_) return;
+    if (agent) self->Send("Emulation.setUserAgentOverride", *agent);
+    if (!self->last_url_.empty())
+      self->Send("Page.navigate", devtools::NavigateParams(self->last_url_, ""));
+  });
 }
 
 void BrowserImpl::Detach() {

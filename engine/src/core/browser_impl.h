@@ -31,6 +31,7 @@
 #include "core/input_gate.h"
 #include "core/page_downloads.h"
 #include "core/page_ui.h"
+#include "core/page_world.h"
 #include "devtools/protocol.h"
 #include "view/browser_window.h"
 #include "view/frame_decoder.h"
@@ -82,6 +83,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // page itself runs on.
   void WasHidden(bool hidden) override;
   void NotifyMoveOrResizeStarted() override {}
+  void SetAudioMuted(bool mute) override;
+  void ExitFullscreen(bool will_cause_resize) override;
   void ShowNotice(const CefString& text, const CefString& button,
                   CefRefPtr<CefTask> on_click) override;
 
@@ -226,6 +229,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   std::shared_ptr<FrameDecoder> decoder_;
   std::shared_ptr<PageUi> page_ui_;                // from Attach to CloseNow
   std::shared_ptr<PageDownloads> page_downloads_;  // likewise
+  PageWorld page_world_;
   // From asking the page to be left until it stays; the close goes on after it lets go.
   bool leaving_ = false;
   bool leave_question_open_ = false;  // the page asked, and the player has the question

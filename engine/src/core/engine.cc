@@ -102,6 +102,8 @@ void Engine::OnConnected() {
   VELMORA_CHECK_ON(callback_thread_);
   root()->SetEventSink([this](const devtools::Message& message) { OnRootEvent(message); });
   WatchLiveness(connection_count_);
+  // Before targets attach by themselves, so that the browser's version page is known for its own.
+  agent_.Start(root());
   root()->Send(
       "Target.setAutoAttach", devtools::AutoAttachParams(), [this](const devtools::Message& reply) {
         if (state_ != State::kStarting || !reply.error.empty()) return;
@@ -180,6 +182,7 @@ void Engine::DropConnection() {
   for (auto& browser : browsers_) browser->Detach();
   by_target_.clear();
   unclaimed_.clear();
+  agent_.Stop();
   if (connection_ && !connection_->Close(1000))
     Log("an old connection's thread did not stop in time");
   connection_.reset();

@@ -24,6 +24,7 @@
 
 #include "include/cef_app.h"
 #include "include/cef_client.h"
+#include "core/browser_agent.h"
 #include "core/browser_impl.h"
 #include "core/devtools_connection.h"
 #include "core/event_table.h"
@@ -63,6 +64,8 @@ class Engine {
   // while there is no browser.
   std::shared_ptr<DevToolsSession> AddSession(const std::string& session_id);
   void Forget(BrowserImpl* browser);
+  // What pages are told of the browser, once it has said.
+  [[nodiscard]] BrowserAgent& agent() { return agent_; }
   // A browser whose target went away gets a new one, attached as after a restart.
   void ReplaceTarget(CefRefPtr<BrowserImpl> browser);
 
@@ -130,6 +133,7 @@ class Engine {
   std::vector<CefRefPtr<BrowserImpl>> waiting_;   // requested before the connection
   std::map<std::string, CefRefPtr<BrowserImpl>> by_target_;
   std::map<std::string, std::shared_ptr<DevToolsSession>> unclaimed_;  // by target, attached early
+  BrowserAgent agent_;
 };
 
 }  // namespace engine

@@ -25,6 +25,7 @@ void Engine::OnTargetAttached(const devtools::AttachedTarget& target) {
   VELMORA_CHECK_ON(callback_thread_);
   if (!connection_) return;
   std::shared_ptr<DevToolsSession> session = connection_->AddSession(target.session_id);
+  if (agent_.TakeAttached(target.target_id, session)) return;
   if (target.type != "page") {
     // Not ours (a worker, the browser's own UI): let it run, keep nothing of it.
     session->Send("Runtime.runIfWaitingForDebugger", {});

@@ -35,6 +35,9 @@ void BrowserImpl::OnTargetAttached(const devtools::AttachedTarget& target) {
   child->Send("Page.setLifecycleEventsEnabled", {{"enabled", true}});
   child->Send("Fetch.enable", devtools::PageFetchParams());
   child->Send("Network.enable", {});
+  // Its own world, where the engine's script runs as in the page's.
+  child->Send("Runtime.enable", {});
+  PageWorld::Install(*child);
   AutoAttachFrames(*child);
   child->Send("Runtime.runIfWaitingForDebugger", {});
 }

@@ -45,10 +45,12 @@ POINT HotSpotOf(const CssCursor& cursor, const std::string& file_base64) {
 
 }  // namespace
 
-PageUi::PageUi(Send send, std::shared_ptr<WindowTasks> tasks, std::function<HWND()> window)
+PageUi::PageUi(Send send, std::shared_ptr<WindowTasks> tasks, std::function<HWND()> window,
+               std::function<void(bool)> on_full_screen)
     : send_(std::move(send)),
       tasks_(std::move(tasks)),
       window_(std::move(window)),
+      on_full_screen_(std::move(on_full_screen)),
       input_([this](const InputCommand& command, InputQueue::Done done) {
         DevToolsSession::Reply reply;
         if (done) {
@@ -107,6 +109,11 @@ void PageUi::Paste(const std::wstring& text) {
   }
 }
 
+void PageUi::ExitFullscreen() {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  EvaluateInMainFrame(ExitFullscreenExpression());
+}
+
 void PageUi::ReleasePointer() {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   EvaluateEverywhere(ReleasePointerExpression());
@@ -137,6 +144,11 @@ void PageUi::OnViewReport(const devtools::Json& report, int context_id) {
     OnWindow([text](HWND window) {
       if (!WriteClipboardText(window, text)) Log("could not put the page's copy on the clipboard");
     });
+  } else if (kind == "fullscreen") {
+    // The top document's alone: a frame's full screen makes its element the top's too.
+    const auto frame = view_contexts_.find(context_id);
+    if (frame != view_contexts_.end() && frame->second == main_frame_id_)
+      on_full_screen_(devtools::FlagAt(report, "on"));
   } else if (kind == "pointerlock") {
     PostMessageW(window, kSetPointerLock, devtools::FlagAt(report, "locked") ? TRUE : FALSE, 0);
   } else if (kind == "select") {
@@ -308,6 +320,13 @@ void PageUi::Evaluate(int context_id, const std::string& expression) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   send_("Runtime.evaluate",
         {{"expression", expression}, {"contextId", context_id}, {"userGesture", true}}, {});
+}
+
+void PageUi::EvaluateInMainFrame(const std::string& expression) {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  for (const auto& [context_id, frame_id] : view_contexts_) {
+    if (frame_id == main_frame_id_) Evaluate(context_id, expression);
+  }
 }
 
 void PageUi::EvaluateEverywhere(const std::string& expression) {

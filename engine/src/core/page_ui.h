@@ -37,7 +37,9 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
   using Send = std::function<void(const std::string& method, const devtools::Json& params,
                                   DevToolsSession::Reply reply)>;
 
-  PageUi(Send send, std::shared_ptr<WindowTasks> tasks, std::function<HWND()> window);
+  // `on_full_screen`: the page's document has gone into full screen (true) or out of it.
+  PageUi(Send send, std::shared_ptr<WindowTasks> tasks, std::function<HWND()> window,
+         std::function<void(bool)> on_full_screen);
 
   // The commands that switch the page's side on; before the first navigation.
   void Attach(const std::string& main_frame_id);
@@ -51,6 +53,8 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
   void Paste(const std::wstring& text);
   // The window has let the page's pointer lock go: every frame that holds it lets go too.
   void ReleasePointer();
+  // Ends the page's own full screen, where it has one.
+  void ExitFullscreen();
 
  private:
   using Events = EventTable<PageUi>;
@@ -70,6 +74,8 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
   void ReadImageCursor(const CssCursor& cursor, int context_id, unsigned shown);
   void UseImageCursor(std::shared_ptr<const CursorImage> image, unsigned shown);
   void Evaluate(int context_id, const std::string& expression);
+  // In the view's world of the main frame.
+  void EvaluateInMainFrame(const std::string& expression);
   // In the view's world of every frame.
   void EvaluateEverywhere(const std::string& expression);
   // Runs `task` on the window's thread.
@@ -78,6 +84,7 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
   Send send_;
   std::shared_ptr<WindowTasks> tasks_;
   std::function<HWND()> window_;
+  std::function<void(bool)> on_full_screen_;
   InputQueue input_;
   std::string main_frame_id_;
   std::map<int, std::string> view_contexts_;  // context id -> frame, of the view's world

@@ -259,16 +259,21 @@ std::optional<ExecutionContext> ParseExecutionContextCreated(const Json& params)
   if (context == params.end() || !context->is_object()) return std::nullopt;
   const std::optional<int> id = IntAt(*context, "id");
   if (!id) return std::nullopt;
-  ExecutionContext created{*id, StringAt(*context, "name"), {}};
-  if (const auto aux = context->find("auxData"); aux != context->end() && aux->is_object())
+  ExecutionContext created{
+      *id, StringAt(*context, "name"), {}, StringAt(*context, "origin"), false};
+  if (const auto aux = context->find("auxData"); aux != context->end() && aux->is_object()) {
     created.frame_id = StringAt(*aux, "frameId");
+    created.is_default = FlagAt(*aux, "isDefault");
+  }
   return created;
 }
 
 std::optional<ExecutionContext> ParseExecutionContextDestroyed(const Json& params) {
   const std::optional<int> id = IntAt(params, "executionContextId");
   if (!id) return std::nullopt;
-  return ExecutionContext{*id, {}, {}};
+  ExecutionContext destroyed;
+  destroyed.id = *id;
+  return destroyed;
 }
 
 NavigationHistory ParseNavigationHistory(const Json& result) {

@@ -111,6 +111,8 @@ struct ExecutionContext {
   int id = 0;
   std::string name;
   std::string frame_id;
+  std::string origin;
+  bool is_default = false;  // the frame's main world, where the page's own scripts run
 };
 std::optional<ExecutionContext> ParseExecutionContextCreated(const Json& params);
 std::optional<ExecutionContext> ParseExecutionContextDestroyed(const Json& params);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "devtools/protocol.h"
+#include "view/page_world_script.h"
 
 namespace engine {
 
@@ -176,6 +177,10 @@ constexpr char kScript[] = R"js((() => {
     send('tooltip', text ? {text, rect: pageRect(el)} : {text: ''});
   }, {capture: true, passive: true});
 
+  // The page's own full screen, which the client shows as its own.
+  document.addEventListener('fullscreenchange', () =>
+      send('fullscreen', {on: document.fullscreenElement !== null}));
+
   // The pointer the page holds: the window hides the cursor and keeps it while the lock lasts.
   document.addEventListener('pointerlockchange', () =>
       send('pointerlock', {locked: document.pointerLockElement !== null}));
@@ -223,6 +228,18 @@ constexpr char kScript[] = R"js((() => {
   };
   addEventListener('copy', onCopy, true);
   addEventListener('cut', onCopy, true);
+  // navigator.clipboard.writeText asks from the page's world (view/page_world_script.h): the
+  // text goes to the system clipboard only while the player's activation lasts, and where the
+  // frame may write to the clipboard.
+  document.addEventListener('CLIPBOARD_WRITE_EVENT', (event) => {
+    const policy = document.featurePolicy;
+    if (!navigator.userActivation.isActive ||
+        (policy && !policy.allowsFeature('clipboard-write'))) {
+      return;
+    }
+    event.preventDefault();
+    send('copy', {text: String(event.detail)});
+  });
   window.__velmoraPut = (text) => {
     pending = text;
     try {
@@ -240,7 +257,7 @@ std::string JsString(const std::string& text_utf8) {
 
 }  // namespace
 
-std::string ViewPageScript() { return kScript; }
+std::string ViewPageScript() { return NamingClipboardWriteEvent(kScript); }
 
 RECT ReportedRect(const devtools::Json& report, const char* key) {
   const auto rect = report.find(key);
@@ -266,6 +283,10 @@ std::string EditExpression(const std::string& command, const std::string& paste_
 
 std::string ReleasePointerExpression() {
   return "document.pointerLockElement && document.exitPointerLock()";
+}
+
+std::string ExitFullscreenExpression() {
+  return "document.fullscreenElement && document.exitFullscreen()";
 }
 
 std::string CursorPixelsExpression(const std::string& image_base64) {

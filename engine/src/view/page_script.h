@@ -3,7 +3,8 @@
 // browser would show natively, the cursor under the mouse, a <select> that
 // is about to open, the caret of the focused field, text the page copies, a
 // right-click that asks for the text menu, the title under the mouse, the
-// pointer the page holds or lets go; and it
+// pointer the page holds or lets go, the page going into full screen or out;
+// and it
 // takes the engine's answers (the option chosen, text to paste, the menu's
 // command) and decodes a cursor's image.
 #ifndef VELMORA_ENGINE_VIEW_PAGE_SCRIPT_H_
@@ -19,7 +20,7 @@ namespace engine {
 
 inline constexpr char kViewWorld[] = "__velmora_view";
 // Reports come through this binding as JSON objects with a "kind": "cursor",
-// "select", "caret", "copy", "menu", "tooltip" or "pointerlock".
+// "select", "caret", "copy", "menu", "tooltip", "pointerlock" or "fullscreen".
 inline constexpr char kViewBinding[] = "__velmoraView";
 
 std::string ViewPageScript();
@@ -39,6 +40,8 @@ std::string EditExpression(const std::string& command, const std::string& paste_
 std::string CursorPixelsExpression(const std::string& image_base64);
 // Lets go of the pointer, where this frame's document holds it.
 std::string ReleasePointerExpression();
+// Ends the document's full screen, where it has one.
+std::string ExitFullscreenExpression();
 
 }  // namespace engine
 
