@@ -6,7 +6,6 @@
 #include "browser/simple_handler.h"
 #include "include/cef_browser.h"
 #include "ui/engine_shutdown.h"
-#include "ui/form_full_screen.h"
 #include "ui/form_game.h"
 #include "ui/form_login_browser.h"
 #include "ui/login_page_url.h"
