@@ -309,6 +309,16 @@ TEST_F(GameWindowModeTest, AGameMinimisedIntoTheTrayComesBackRestoredAndDrawing)
   ExpectLookOf(Mode::kWindowed);
 }
 
+// The player may ask for full screen before the engine has reported the browser.
+TEST_F(GameWindowTest, ABrowserRegisteredInFullScreenCoversTheScreen) {
+  CreateGameWindow();
+  Click(L"fullscreenbtn");
+  PumpMessages();
+  RegisterBrowser();
+  PumpMessages();
+  EXPECT_EQ(ChildRectOf(m_hBrowser), m_screen);
+}
+
 TEST_F(GameWindowModeTest, TheBrowserIsToldWhileTheGameCannotBeSeen) {
   Enter(Mode::kInTray);
   Send(Event::kIconClick);
