@@ -150,7 +150,7 @@ void CDuiFormGame::ApplyVisibility(bool wasShown, bool shown) {
     // Back from the tray: activated, and maximised again if it was.
     ShowWindow(true, true);
   } else {
-    // The full-screen style lacks WS_VISIBLE.
+    // Shown all along, but the frame may have taken the full-screen style, which lacks WS_VISIBLE.
     ::ShowWindow(GetHWND(), SW_SHOW);
   }
 }
