@@ -24,6 +24,14 @@ inline constexpr UINT WM_BROWSER_REGISTERED = WM_USER + 1007;
 // observes it once the game browser's main frame has committed the portal's login page: the player
 // has signed out. No parameters.
 inline constexpr UINT WM_SIGNED_OUT = WM_USER + 1008;
+// Posted, from the engine's UI thread, by a game browser's client handler to the window that
+// observes it when the page's document goes into its own full screen (wParam TRUE) or out of it
+// (FALSE).
+inline constexpr UINT WM_PAGE_FULLSCREEN = WM_USER + 1009;
+// Posted by the login window to the login browser window when the login window has become active
+// by any way but a click in it: the login page takes the keyboard, so that its field takes typing.
+// Posted, so that the activation is over before another window takes it. No parameters.
+inline constexpr UINT WM_GIVE_PAGE_KEYBOARD = WM_USER + 1010;
 
 // Posted by a second start of the client to the running client's hidden windows: the game window
 // hidden by the boss key comes back (its tray icon goes); the others ignore it. Registered, as it

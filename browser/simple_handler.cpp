@@ -51,6 +51,11 @@ void SimpleHandler::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString
   SetWindowTextW(browser->GetHost()->GetWindowHandle(), title.ToWString().c_str());
 }
 
+void SimpleHandler::OnFullscreenModeChange(CefRefPtr<CefBrowser>, bool fullscreen) {
+  if (const HWND hObserver = m_hObserver.load())
+    PostMessageW(hObserver, WM_PAGE_FULLSCREEN, fullscreen ? TRUE : FALSE, 0);
+}
+
 bool SimpleHandler::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
                                   const CefString& target_url, const CefString&,
                                   CefLifeSpanHandler::WindowOpenDisposition, bool user_gesture,

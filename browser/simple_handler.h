@@ -47,6 +47,8 @@ class SimpleHandler : public CefClient,
   void OnAddressChange(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                        const CefString& url) override;
   void OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString& title) override;
+  // The observer hears WM_PAGE_FULLSCREEN.
+  void OnFullscreenModeChange(CefRefPtr<CefBrowser> browser, bool fullscreen) override;
 
   // CefLifeSpanHandler (engine UI thread).
   // The page has let its browser go (its leave-page question answered): from now on the browsers

@@ -4,6 +4,7 @@
 #include "browser/simple_handler.h"
 #include "include/cef_browser.h"
 #include "base/client_messages.h"
+#include "ui/browser_focus.h"
 #include "ui/full_screen_bar.h"
 #include "ui/game_geometry.h"
 #include "ui/game_window_style.h"
@@ -88,10 +89,13 @@ void CDuiFormGame::PlaceCaptionBar(const RECT& client) {
   m_pTopBg->SetPos(CaptionBarRect(client, m_pTopBg->GetHeight()));
 }
 
-HWND CDuiFormGame::BrowserWindow() const {
+CefRefPtr<CefBrowserHost> CDuiFormGame::BrowserHost() const {
   const CefRefPtr<CefBrowser> browser = m_handler->GetFirstBrowser();
-  if (!browser) return nullptr;
-  const CefRefPtr<CefBrowserHost> host = browser->GetHost();
+  return browser ? browser->GetHost() : nullptr;
+}
+
+HWND CDuiFormGame::BrowserWindow() const {
+  const CefRefPtr<CefBrowserHost> host = BrowserHost();
   return host ? host->GetWindowHandle() : nullptr;
 }
 
@@ -107,18 +111,25 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   switch (uMsg) {
     case WM_MOVE:
     case WM_ACTIVATE:
-    case WM_BROWSER_REGISTERED:
       // In every mode: the layout only places rectangles within the frame the mode has set.
       if (CanLayOut()) UpdateBrowserLayout();
       break;
+    case WM_BROWSER_REGISTERED:
+      if (CanLayOut()) UpdateBrowserLayout();
+      TellBrowser(Look());
+      GiveBrowserTheKeyboard(GetHWND(), m_handler);
+      break;
+    case WM_SETFOCUS:
+      GiveBrowserTheKeyboard(GetHWND(), m_handler);
+      break;
+    case WM_PAGE_FULLSCREEN:
+      OnPageFullScreen(wParam != FALSE);
+      break;
     case WM_SIZE:
-      SetBrowserHidden(LookOf(m_mode, wParam == SIZE_MINIMIZED).browserHidden);
+      TellBrowser(LookOf(m_mode, wParam == SIZE_MINIMIZED));
       if (CanLayOut()) UpdateBrowserLayout();
       // The size may not be final yet (maximise, restore): lay out again once the system is done.
       PostDeferredLayout();
-      break;
-    case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE) ExitFullScreen();
       break;
     case WM_TRAY_NOTIFY:
       OnTrayNotify(lParam);

@@ -13,6 +13,7 @@
 #include "ui/xml_wnd.h"
 
 class CDuiFormFullScreen;
+class CefBrowserHost;
 class SimpleHandler;
 
 // The window in which the game is played: the game page in a browser below a skinned caption bar,
@@ -65,6 +66,9 @@ class CDuiFormGame : public CXMLWnd {
   void InitWindow() override;
   LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
   void OnClick(DuiLib::TNotifyUI& msg) override;
+  // The toolkit's loop passes on Escape (and Return) here before it reaches the window that has
+  // the keyboard, the browser's own included.
+  LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
   LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
   void OnFinalMessage(HWND hWnd) override;
 
@@ -73,6 +77,7 @@ class CDuiFormGame : public CXMLWnd {
   void InitWindowPos();
   void UpdateBrowserLayout();
   void PlaceCaptionBar(const RECT& client);
+  [[nodiscard]] CefRefPtr<CefBrowserHost> BrowserHost() const;
   [[nodiscard]] HWND BrowserWindow() const;
   // Messages lay the window out only once InitWindow has found the caption bar, and never for a
   // skin without one.
@@ -87,8 +92,10 @@ class CDuiFormGame : public CXMLWnd {
   void SetMode(GameWindowMode mode);
   // The look of the mode now, minimised or not as Windows has it.
   [[nodiscard]] GameWindowLook Look() const;
-  [[nodiscard]] bool IsFullScreen() const noexcept { return m_mode == GameWindowMode::kFullScreen; }
+  [[nodiscard]] bool IsFullScreen() const noexcept { return Look().coversScreen; }
   void EnterFullScreen();
+  // The page's document went into its own full screen, or out of it.
+  void OnPageFullScreen(bool on);
   void ExitFullScreen();
   void HideToTray();
   void RestoreFromTray();
@@ -105,9 +112,10 @@ class CDuiFormGame : public CXMLWnd {
   void CloseFullScreenBar();
   [[nodiscard]] bool AddTrayIcon();
   [[nodiscard]] bool RemoveTrayIcon();
-  // Tells the browser whether the player can see the game, so that it asks for no frames while
-  // the window is minimised or hidden by the boss key.
-  void SetBrowserHidden(bool hidden);
+  // Tells the browser what the look says of the page: hidden while the player cannot see it (no
+  // frames asked for, and the page knows), silent while the boss key hides it.
+  void TellBrowser(const GameWindowLook& look);
+  void ExitPageFullScreen();
 
   std::wstring m_strUrl;
   GameWindowMode m_mode = GameWindowMode::kWindowed;
@@ -119,6 +127,7 @@ class CDuiFormGame : public CXMLWnd {
   // Added on the way into the tray, deleted on the way out.
   TrayIcon m_trayIcon;
   bool m_bBrowserHidden = false;  // as last told to the browser
+  bool m_bPageSilent = false;     // likewise
   CefRefPtr<SimpleHandler> m_handler;
   // Owned by the paint manager's control tree; null when the skin has no "topBg".
   DuiLib::CControlUI* m_pTopBg = nullptr;

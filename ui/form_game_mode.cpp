@@ -63,7 +63,9 @@ void CDuiFormGame::SetMode(GameWindowMode mode) {
   if (to.coversScreen != from.coversScreen) ApplyFrame(to);
   ApplyVisibility(from.shown, to.shown);
   // After showing: a window that was minimised when it went into the tray comes back restored.
-  SetBrowserHidden(Look().browserHidden);
+  TellBrowser(Look());
+  // Leaving the client's full screen ends the page's own, however the player left it.
+  if (from.coversScreen && !to.coversScreen) ExitPageFullScreen();
   if (to.fullScreenBar != from.fullScreenBar) {
     to.fullScreenBar ? OpenFullScreenBar() : CloseFullScreenBar();
   }
@@ -73,6 +75,25 @@ void CDuiFormGame::SetMode(GameWindowMode mode) {
 GameWindowLook CDuiFormGame::Look() const { return LookOf(m_mode, IsIconic(GetHWND()) != FALSE); }
 
 void CDuiFormGame::EnterFullScreen() { SetMode(GameWindowMode::kFullScreen); }
+
+void CDuiFormGame::OnPageFullScreen(bool on) {
+  if (!on) {
+    // The page's own end leaves the full screen it asked for, not the one the player chose.
+    if (m_mode == GameWindowMode::kPageFullScreen) SetMode(GameWindowMode::kWindowed);
+  } else if (m_mode == GameWindowMode::kWindowed) {
+    SetMode(GameWindowMode::kPageFullScreen);
+  } else if (m_mode == GameWindowMode::kInTray) {
+    // A hidden game has no screen to fill.
+    ExitPageFullScreen();
+  }
+}
+
+LRESULT CDuiFormGame::ResponseDefaultKeyEvent(WPARAM wParam) {
+  // Escape leaves full screen wherever the keyboard is, the page's window included, which sees the
+  // key too (it is not taken).
+  if (wParam == VK_ESCAPE) ExitFullScreen();
+  return FALSE;
+}
 
 void CDuiFormGame::ExitFullScreen() {
   // Only full screen is left this way: a late request must not bring a hidden game back.
@@ -165,7 +186,8 @@ void CDuiFormGame::OpenFullScreenBar() {
   SetWindowPos(m_pFullScreenBar->GetHWND(), HWND_TOP, start.x, start.y, kBarWidth, kBarHeight,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   m_pFullScreenBar->m_hOwnerWnd = hWnd;
-  m_pFullScreenBar->ShowWindow(true, true);
+  // The keyboard stays with the game's page.
+  m_pFullScreenBar->ShowWindow(true, false);
 }
 
 void CDuiFormGame::CloseFullScreenBar() {
@@ -181,11 +203,14 @@ bool CDuiFormGame::AddTrayIcon() { return m_trayIcon.Add(GetHWND(), ApplicationI
 
 bool CDuiFormGame::RemoveTrayIcon() { return m_trayIcon.Remove(); }
 
-void CDuiFormGame::SetBrowserHidden(bool hidden) {
-  if (hidden == m_bBrowserHidden) return;
-  const CefRefPtr<CefBrowser> browser = m_handler->GetFirstBrowser();
-  const CefRefPtr<CefBrowserHost> host = browser ? browser->GetHost() : nullptr;
+void CDuiFormGame::TellBrowser(const GameWindowLook& look) {
+  const CefRefPtr<CefBrowserHost> host = BrowserHost();
   if (!host) return;
-  m_bBrowserHidden = hidden;
-  host->WasHidden(hidden);
+  if (look.browserHidden != m_bBrowserHidden)
+    host->WasHidden(m_bBrowserHidden = look.browserHidden);
+  if (look.pageSilent != m_bPageSilent) host->SetAudioMuted(m_bPageSilent = look.pageSilent);
+}
+
+void CDuiFormGame::ExitPageFullScreen() {
+  if (const CefRefPtr<CefBrowserHost> host = BrowserHost()) host->ExitFullscreen(true);
 }

@@ -37,6 +37,12 @@ LRESULT CDuiFormLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_MOVE:
       FollowMove();
       break;
+    case WM_ACTIVATE:
+      // Shown, or come back to from another window: the login page has the keyboard, as the page
+      // of a browser's window does. A click in this window is for its own buttons.
+      if (LOWORD(wParam) == WA_ACTIVE && m_pLoginBrowser)
+        ::PostMessageW(m_pLoginBrowser->GetHWND(), WM_GIVE_PAGE_KEYBOARD, 0, 0);
+      break;
     case WM_SHOW_LOGIN:
       ShowLogin();
       break;

@@ -4,6 +4,8 @@
 #include "browser/simple_handler.h"
 #include "include/cef_browser.h"
 #include "include/cef_task.h"
+#include "base/client_messages.h"
+#include "ui/browser_focus.h"
 #include "ui/login_geometry.h"
 #include "ui/login_page_url.h"
 #include "ui/skin_files.h"
@@ -55,7 +57,11 @@ void CDuiFormLoginBrowser::FollowLoginWindow(int left, int top) {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CDuiFormLoginBrowser::InitWindow() { OpenLoginPage(); }
+void CDuiFormLoginBrowser::InitWindow() {
+  // Told when the login page's browser comes up, so that it takes the keyboard then.
+  g_simpleHandler->SetObserver(GetHWND());
+  OpenLoginPage();
+}
 
 void CDuiFormLoginBrowser::OpenLoginPage() {
   if (m_bPageOpen) return;
@@ -86,6 +92,19 @@ void CDuiFormLoginBrowser::OfferToPlay(const std::wstring& gameUrl) {
 
 LRESULT CDuiFormLoginBrowser::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+  switch (uMsg) {
+    case WM_SETFOCUS:
+    case WM_BROWSER_REGISTERED:
+      GiveBrowserTheKeyboard(GetHWND(), g_simpleHandler);
+      break;
+    case WM_GIVE_PAGE_KEYBOARD:
+      // Through this window's own focus, which passes it on, now or once the page's browser is up.
+      if (IsWindowVisible(GetHWND())) ::SetFocus(GetHWND());
+      break;
+    case WM_DESTROY:
+      g_simpleHandler->SetObserver(nullptr);
+      break;
+  }
   return IsKeyboardMessage(uMsg) ? 0 : result;
 }
 

@@ -60,7 +60,8 @@ void CDuiFormFullScreen::PlaceAt(int dy) {
   const RECT bar = BarRect(workArea, dy);
   SetWindowPos(GetHWND(), HWND_TOPMOST, bar.left, bar.top, RectWidth(bar), RectHeight(bar),
                SWP_SHOWWINDOW | SWP_NOACTIVATE);
-  ShowWindow(true, true);
+  // Never activated: the keyboard stays with the game (Escape leaves full screen from there).
+  ShowWindow(true, false);
   UpdateWindow(GetHWND());
 }
 

@@ -8,11 +8,13 @@ GameWindowLook LookOf(GameWindowMode mode, bool minimised) noexcept {
                       .fullScreenBar = false,
                       .trayIcon = false,
                       .shown = true,
-                      .browserHidden = minimised};
+                      .browserHidden = minimised,
+                      .pageSilent = false};
   switch (mode) {
     case GameWindowMode::kWindowed:
       break;
     case GameWindowMode::kFullScreen:
+    case GameWindowMode::kPageFullScreen:
       look.style = kFullScreenStyle;
       look.coversScreen = true;
       look.fullScreenBar = true;
@@ -22,6 +24,7 @@ GameWindowLook LookOf(GameWindowMode mode, bool minimised) noexcept {
       look.trayIcon = true;
       look.shown = false;
       look.browserHidden = true;
+      look.pageSilent = true;
       break;
   }
   return look;

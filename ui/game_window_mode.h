@@ -12,6 +12,9 @@ enum class GameWindowMode {
   kWindowed,
   // The primary screen without frame or caption, and the bar that offers the way back.
   kFullScreen,
+  // The same, because the page asked for its own full screen (element.requestFullscreen): it ends
+  // when the page's does. Leaving any full screen ends the page's too.
+  kPageFullScreen,
   // Hidden by the boss key, taskbar button and all; the notification-area icon brings it back.
   kInTray,
 };
@@ -32,6 +35,9 @@ struct GameWindowLook {
   bool shown;
   // The browser is told the player cannot see the page, so that it asks for no frames.
   bool browserHidden;
+  // The page's sound is stopped: the boss key hides the game from ears too. Minimising does not,
+  // as in a browser.
+  bool pageSilent;
 
   bool operator==(const GameWindowLook&) const = default;
 };

@@ -53,8 +53,11 @@ class FakeBrowserHostForTesting : public CefBrowserHost {
  public:
   explicit FakeBrowserHostForTesting(HWND hWnd) : m_hWnd(hWnd) {}
   int closeRequests = 0;
-  // Each WasHidden argument, in order.
+  // Each WasHidden, SetAudioMuted and SetFocus argument, in order, and the ExitFullscreen calls.
   std::vector<bool> hiddenCalls;
+  std::vector<bool> mutedCalls;
+  std::vector<bool> focusCalls;
+  int exitFullscreenCalls = 0;
   // The notice shown last, and what a click on it would run.
   std::wstring noticeText, noticeButton;
   CefRefPtr<CefTask> noticeClick;
@@ -63,7 +66,7 @@ class FakeBrowserHostForTesting : public CefBrowserHost {
   void CloseBrowser(bool) override { ++closeRequests; }
 
   CefRefPtr<CefBrowser> GetBrowser() override { return nullptr; }
-  void SetFocus(bool) override {}
+  void SetFocus(bool focus) override { focusCalls.push_back(focus); }
   void SetWindowVisibility(bool) override {}
   CefWindowHandle GetOpenerWindowHandle() override { return nullptr; }
   CefRefPtr<CefClient> GetClient() override { return nullptr; }
@@ -73,8 +76,8 @@ class FakeBrowserHostForTesting : public CefBrowserHost {
   void WasResized() override {}
   void WasHidden(bool hidden) override { hiddenCalls.push_back(hidden); }
   void NotifyMoveOrResizeStarted() override {}
-  void SetAudioMuted(bool) override {}
-  void ExitFullscreen(bool) override {}
+  void SetAudioMuted(bool mute) override { mutedCalls.push_back(mute); }
+  void ExitFullscreen(bool) override { ++exitFullscreenCalls; }
   void ShowNotice(const CefString& text, const CefString& button,
                   CefRefPtr<CefTask> onClick) override {
     noticeText = text.ToWString();

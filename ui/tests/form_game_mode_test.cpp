@@ -16,6 +16,8 @@ enum class Event {
   kFullScreenButton,
   kBossKeyButton,
   kEscape,
+  // Escape with the browser's window at the keyboard, where the page has it.
+  kEscapeInBrowser,
   kEscapeInBar,
   kBarButton,
   // WM_EXIT_FULLSCREEN, as the bar posts it.
@@ -32,6 +34,9 @@ enum class Event {
   kActivation,
   kMove,
   kSize,
+  // The page's document going into its own full screen (element.requestFullscreen), and out.
+  kPageFullScreen,
+  kPageFullScreenEnds,
 };
 
 struct ModeCase {
@@ -54,6 +59,9 @@ const ModeCase kModeCases[] = {
     {Mode::kWindowed, Event::kActivation, Mode::kWindowed},
     {Mode::kWindowed, Event::kMove, Mode::kWindowed},
     {Mode::kWindowed, Event::kSize, Mode::kWindowed},
+    {Mode::kWindowed, Event::kEscapeInBrowser, Mode::kWindowed},
+    {Mode::kWindowed, Event::kPageFullScreen, Mode::kPageFullScreen},
+    {Mode::kWindowed, Event::kPageFullScreenEnds, Mode::kWindowed},
 
     // Reachable when no browser covers the caption bar.
     {Mode::kFullScreen, Event::kFullScreenButton, Mode::kFullScreen},
@@ -69,6 +77,19 @@ const ModeCase kModeCases[] = {
     {Mode::kFullScreen, Event::kActivation, Mode::kFullScreen},
     {Mode::kFullScreen, Event::kMove, Mode::kFullScreen},
     {Mode::kFullScreen, Event::kSize, Mode::kFullScreen},
+    {Mode::kFullScreen, Event::kEscapeInBrowser, Mode::kWindowed},
+    // The player's full screen is the player's to leave.
+    {Mode::kFullScreen, Event::kPageFullScreen, Mode::kFullScreen},
+    {Mode::kFullScreen, Event::kPageFullScreenEnds, Mode::kFullScreen},
+
+    {Mode::kPageFullScreen, Event::kPageFullScreenEnds, Mode::kWindowed},
+    {Mode::kPageFullScreen, Event::kEscape, Mode::kWindowed},
+    {Mode::kPageFullScreen, Event::kEscapeInBrowser, Mode::kWindowed},
+    {Mode::kPageFullScreen, Event::kBarButton, Mode::kWindowed},
+    {Mode::kPageFullScreen, Event::kLeaveHotkey, Mode::kWindowed},
+    {Mode::kPageFullScreen, Event::kToggleHotkey, Mode::kInTray},
+    {Mode::kPageFullScreen, Event::kPageFullScreen, Mode::kPageFullScreen},
+    {Mode::kPageFullScreen, Event::kActivation, Mode::kPageFullScreen},
 
     {Mode::kInTray, Event::kEscape, Mode::kInTray},
     {Mode::kInTray, Event::kLeaveRequest, Mode::kInTray},
@@ -82,6 +103,8 @@ const ModeCase kModeCases[] = {
     {Mode::kInTray, Event::kActivation, Mode::kInTray},
     {Mode::kInTray, Event::kMove, Mode::kInTray},
     {Mode::kInTray, Event::kSize, Mode::kInTray},
+    // A hidden game has no screen to fill: the page's full screen is ended at once.
+    {Mode::kInTray, Event::kPageFullScreen, Mode::kInTray},
 };
 
 const char* NameOf(Mode mode) {
@@ -90,6 +113,8 @@ const char* NameOf(Mode mode) {
       return "Windowed";
     case Mode::kFullScreen:
       return "FullScreen";
+    case Mode::kPageFullScreen:
+      return "PageFullScreen";
     case Mode::kInTray:
       return "InTray";
   }
@@ -104,6 +129,8 @@ const char* NameOf(Event event) {
       return "BossKeyButton";
     case Event::kEscape:
       return "Escape";
+    case Event::kEscapeInBrowser:
+      return "EscapeInBrowser";
     case Event::kEscapeInBar:
       return "EscapeInBar";
     case Event::kBarButton:
@@ -130,6 +157,10 @@ const char* NameOf(Event event) {
       return "Move";
     case Event::kSize:
       return "Size";
+    case Event::kPageFullScreen:
+      return "PageFullScreen";
+    case Event::kPageFullScreenEnds:
+      return "PageFullScreenEnds";
   }
   return "?";
 }
@@ -142,6 +173,7 @@ class GameWindowModeTest : public GameWindowWithBrowserTest {
  protected:
   void Enter(Mode mode) {
     if (mode == Mode::kFullScreen) Send(Event::kFullScreenButton);
+    if (mode == Mode::kPageFullScreen) Send(Event::kPageFullScreen);
     if (mode == Mode::kInTray) Send(Event::kBossKeyButton);
   }
 
@@ -155,7 +187,10 @@ class GameWindowModeTest : public GameWindowWithBrowserTest {
         Click(L"bosskeybtn");
         break;
       case Event::kEscape:
-        SendMessageW(game, WM_KEYDOWN, VK_ESCAPE, 0);
+        PressKeyAt(game, VK_ESCAPE);
+        break;
+      case Event::kEscapeInBrowser:
+        PressKeyAt(m_hBrowser, VK_ESCAPE);
         break;
       case Event::kEscapeInBar:
         SendMessageW(BarHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
@@ -199,6 +234,10 @@ class GameWindowModeTest : public GameWindowWithBrowserTest {
         DisplaceBrowser();
         SendMessageW(game, WM_MOVE, 0, 0);
         break;
+      case Event::kPageFullScreen:
+      case Event::kPageFullScreenEnds:
+        PostMessageW(game, WM_PAGE_FULLSCREEN, event == Event::kPageFullScreen, 0);
+        break;
       case Event::kSize: {
         DisplaceBrowser();
         const RECT client = ClientRectOf(game);
@@ -229,18 +268,24 @@ class GameWindowModeTest : public GameWindowWithBrowserTest {
     EXPECT_EQ(IsWindow(BarHwnd()) != FALSE, look.fullScreenBar);
     EXPECT_EQ(IconShown(), look.trayIcon);
     EXPECT_EQ(!HiddenCalls().empty() && HiddenCalls().back(), look.browserHidden);
+    EXPECT_EQ(!Host().mutedCalls.empty() && Host().mutedCalls.back(), look.pageSilent);
   }
 };
 
 class GameWindowModeTableTest : public GameWindowModeTest,
                                 public testing::WithParamInterface<ModeCase> {};
 
+// Each way out of a full screen ends the page's own too, which the player's may hold.
 TEST_P(GameWindowModeTableTest, EndsInTheModeWithItsLook) {
   const ModeCase& c = GetParam();
   Enter(c.from);
   ASSERT_EQ(CurrentMode(), c.from);
+  const int exits = Host().exitFullscreenCalls;
   Send(c.event);
   ExpectLookOf(c.to);
+  const bool leaves = LookOf(c.from, false).coversScreen && !LookOf(c.to, false).coversScreen;
+  const bool refused = c.from == Mode::kInTray && c.event == Event::kPageFullScreen;
+  EXPECT_EQ(Host().exitFullscreenCalls - exits, leaves || refused ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(, GameWindowModeTableTest, testing::ValuesIn(kModeCases),
@@ -255,7 +300,7 @@ TEST_F(GameWindowModeTest, AMaximisedWindowIsMaximisedAgainAfterFullScreen) {
   Click(L"fullscreenbtn");
   EXPECT_TRUE(PumpUntil([&] { return !IsZoomed(GameHwnd()); }));
   ExpectLookOf(Mode::kFullScreen);
-  SendMessageW(GameHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+  PressKeyAt(GameHwnd(), VK_ESCAPE);
   EXPECT_TRUE(PumpUntil([&] { return IsZoomed(GameHwnd()) != FALSE; }));
   EXPECT_EQ(WindowRectOf(GameHwnd()), m_workArea);
   EXPECT_EQ(GameStyle() & ~WS_MAXIMIZE, static_cast<LONG>(kGameWindowStyle));
@@ -331,6 +376,20 @@ TEST_F(GameWindowModeTest, TheBrowserIsToldWhileTheGameCannotBeSeen) {
   ASSERT_TRUE(PumpUntil([&] { return HiddenCalls().size() == 4; }));
   PumpMessages();
   EXPECT_EQ(HiddenCalls(), (std::vector<bool>{true, false, true, false}));
+}
+
+// Windows' rule for a window with a main child: the game window hands the keyboard on to the
+// browser whenever it gets it, in every mode.
+TEST_F(GameWindowModeTest, TheKeyboardGoesOnToTheBrowser) {
+  for (const Mode mode : {Mode::kWindowed, Mode::kFullScreen, Mode::kPageFullScreen}) {
+    SCOPED_TRACE(NameOf(mode));
+    Enter(mode);
+    SetFocus(m_hBrowser);
+    Host().focusCalls.clear();
+    SetFocus(GameHwnd());
+    EXPECT_EQ(Host().focusCalls, std::vector<bool>{true});
+    Send(Event::kEscape);
+  }
 }
 
 }  // namespace

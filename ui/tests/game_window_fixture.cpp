@@ -185,6 +185,12 @@ bool GameWindowTest::BrowserIsDisplaced() const {
 
 RECT GameWindowTest::ExpectedBrowserRect() const { return BrowserRect(ClientRectOf(GameHwnd())); }
 
+void GameWindowTest::PressKeyAt(HWND window, WPARAM key) {
+  const MSG msg{window, WM_KEYDOWN, key, 1, GetTickCount(), {}};
+  if (!DuiLib::CPaintManagerUI::TranslateMessage(&msg)) DispatchMessageW(&msg);
+  PumpMessages();
+}
+
 void GameWindowTest::Click(LPCTSTR controlName) {
   const RECT rect = m_game->ControlRect(controlName);
   ASSERT_GT(RectWidth(rect), 0) << "no control "

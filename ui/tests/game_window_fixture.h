@@ -116,6 +116,9 @@ class GameWindowTest : public testing::Test {
   [[nodiscard]] const std::vector<bool>& HiddenCalls() const {
     return m_browser->Host().hiddenCalls;
   }
+  [[nodiscard]] FakeBrowserHostForTesting& Host() const { return m_browser->Host(); }
+  // A key going down as the toolkit's message loop hands it on: its window's filters first.
+  static void PressKeyAt(HWND window, WPARAM key);
   // Moves the browser's window somewhere the layout never puts it, to see whether a layout runs.
   void DisplaceBrowser();
   [[nodiscard]] bool BrowserIsDisplaced() const;

@@ -59,6 +59,8 @@ class CefBrowserHost : public virtual CefBase {
   // Asks the client's DoClose unless `force_close`, then closes the browser
   // and destroys its window; OnBeforeClose follows on the UI thread.
   virtual void CloseBrowser(bool force_close) = 0;
+  // The browser's window takes the keyboard, and with it the page's focused element; false hands
+  // it back to the window's parent.
   virtual void SetFocus(bool focus) = 0;
   virtual void SetWindowVisibility(bool visible) = 0;
   // The browser's own child window.

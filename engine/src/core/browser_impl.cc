@@ -104,7 +104,9 @@ void BrowserImpl::CloseBrowser(bool force_close) {
 }
 
 void BrowserImpl::SetFocus(bool focus) {
-  PostPageCommand("Emulation.setFocusEmulationEnabled", {{"enabled", focus}});
+  // The page itself is focused whenever it is shown (focus emulation); what follows the player
+  // is which window has the keyboard.
+  if (HWND window = window_) FocusBrowserWindow(window, focus);
 }
 
 void BrowserImpl::SetWindowVisibility(bool visible) {

@@ -102,6 +102,9 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     case kRunWindowTasks:
       state->events->OnViewTasks(hwnd);
       return 0;
+    case kSetViewFocus:
+      FocusBrowserWindow(hwnd, wparam != FALSE);
+      return 0;
     case kSetPageTooltip:
       state->tooltip.Set(hwnd, *reinterpret_cast<const TooltipTarget*>(lparam));
       return 0;
@@ -142,6 +145,16 @@ bool RegisterWindowClass() {
 }
 
 }  // namespace
+
+void FocusBrowserWindow(HWND window, bool focus) {
+  if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) {
+    PostMessageW(window, kSetViewFocus, focus ? TRUE : FALSE, 0);
+  } else if (focus) {
+    if (GetFocus() != window) SetFocus(window);
+  } else if (GetFocus() == window) {
+    SetFocus(GetParent(window));
+  }
+}
 
 std::optional<ViewStats> TakeViewStats(HWND window) {
   wchar_t class_name[64] = {};

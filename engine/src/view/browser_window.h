@@ -38,6 +38,10 @@ class ViewEvents : public virtual CefBase {
 HWND CreateBrowserWindow(const CefWindowInfo& info, std::shared_ptr<ViewSurface> surface,
                          CefRefPtr<ViewEvents> events);
 
+// Any thread: the window takes the keyboard (`focus`), or hands it back to its parent when it has
+// it. Win32 focus belongs to the window's own thread, so from another one this is posted there.
+void FocusBrowserWindow(HWND window, bool focus);
+
 // For tests and the benchmark, on the window's thread: what a browser window
 // has shown; nothing for another window.
 std::optional<ViewStats> TakeViewStats(HWND window);

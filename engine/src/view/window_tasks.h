@@ -29,6 +29,9 @@ inline constexpr UINT kSetPageImageCursor = WM_APP + 0x54;
 inline constexpr UINT kSetPageTooltip = WM_APP + 0x55;
 // wParam: TRUE while the page holds the pointer (pointer lock), FALSE once it lets it go.
 inline constexpr UINT kSetPointerLock = WM_APP + 0x56;
+// Posted from another thread: wParam TRUE, the window takes the keyboard; FALSE, gives it back to
+// its parent (view/browser_window.h, FocusBrowserWindow).
+inline constexpr UINT kSetViewFocus = WM_APP + 0x57;
 
 class WindowTasks {
  public:
