@@ -4,7 +4,9 @@
 #include "include/cef_browser.h"
 
 void GiveBrowserTheKeyboard(HWND window, const CefRefPtr<SimpleHandler>& handler) {
-  if (GetFocus() != window) return;
+  const HWND focus = GetFocus();
+  if (GetActiveWindow() != window || IsIconic(window) || (focus != window && focus != nullptr))
+    return;
   const CefRefPtr<CefBrowser> browser = handler->GetFirstBrowser();
   if (const CefRefPtr<CefBrowserHost> host = browser ? browser->GetHost() : nullptr)
     host->SetFocus(true);

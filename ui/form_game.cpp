@@ -110,9 +110,12 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = WindowImplBase::HandleMessage(uMsg, wParam, lParam);
   switch (uMsg) {
     case WM_MOVE:
-    case WM_ACTIVATE:
       // In every mode: the layout only places rectangles within the frame the mode has set.
       if (CanLayOut()) UpdateBrowserLayout();
+      break;
+    case WM_ACTIVATE:
+      if (CanLayOut()) UpdateBrowserLayout();
+      GiveBrowserTheKeyboard(GetHWND(), m_handler);
       break;
     case WM_BROWSER_REGISTERED:
       if (CanLayOut()) UpdateBrowserLayout();
@@ -128,6 +131,8 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       TellBrowser(LookOf(m_mode, wParam == SIZE_MINIMIZED));
       if (CanLayOut()) UpdateBrowserLayout();
+      // Restored from its taskbar button, a window that was active has the keyboard nowhere.
+      GiveBrowserTheKeyboard(GetHWND(), m_handler);
       // The size may not be final yet (maximise, restore): lay out again once the system is done.
       PostDeferredLayout();
       break;

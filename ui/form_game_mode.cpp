@@ -179,14 +179,16 @@ void CDuiFormGame::ApplyVisibility(bool wasShown, bool shown) {
 void CDuiFormGame::OpenFullScreenBar() {
   const HWND hWnd = GetHWND();
   m_pFullScreenBar = std::make_unique<CDuiFormFullScreen>();
-  m_pFullScreenBar->Create(hWnd, L"FormGame", kFullScreenBarStyle, kFullScreenBarExStyle,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr);
+  // Created hidden, and shown without activation below: the keyboard stays with the game's page,
+  // from where Escape leaves full screen.
+  m_pFullScreenBar->Create(hWnd, L"FormGame", kFullScreenBarStyle & ~WS_VISIBLE,
+                           kFullScreenBarExStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, nullptr);
   // A pure move: the bar keeps its skin's size and its place in the z-order.
   const POINT start = BarStartPosition(PrimaryScreenSize());
   SetWindowPos(m_pFullScreenBar->GetHWND(), HWND_TOP, start.x, start.y, kBarWidth, kBarHeight,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   m_pFullScreenBar->m_hOwnerWnd = hWnd;
-  // The keyboard stays with the game's page.
   m_pFullScreenBar->ShowWindow(true, false);
 }
 

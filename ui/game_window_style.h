@@ -14,6 +14,9 @@ inline constexpr DWORD kGameWindowExStyle = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
 // Full screen: no caption and no frame. Without WS_VISIBLE; the layout shows the window again.
 inline constexpr DWORD kFullScreenStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
-// The bar takes the game window's style; as a tool window it has no taskbar button.
+// The bar takes the game window's style; as a tool window it has no taskbar button. It never takes
+// the keyboard, nor does a click on it: the keyboard stays with the game's page, from where Escape
+// leaves full screen.
 inline constexpr DWORD kFullScreenBarStyle = kGameWindowStyle;
-inline constexpr DWORD kFullScreenBarExStyle = WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE;
+inline constexpr DWORD kFullScreenBarExStyle =
+    WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE | WS_EX_NOACTIVATE;

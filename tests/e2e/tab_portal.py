@@ -10,7 +10,7 @@ stays untouched.
 
 from urllib.parse import urlsplit
 
-from portal_server import EVENTS_PATH, GAME_PATH, PortalHandler, PortalServer
+from portal_server import EVENTS_PATH, GAME_PATH, LOGIN_PATH, PortalHandler, PortalServer
 
 # Where a fixture's frame of another site loads: the portal itself, by its address rather than its
 # name, which is a site of its own.
@@ -23,11 +23,11 @@ _REPORT = f"""
 """
 
 
-def fixture_page(body: str, script: str) -> bytes:
+def fixture_page(body: str, script: str, title: str = "Velmora | fixture") -> bytes:
     """A game page of the portal's look with a "Velmora |" title, so that the harness recognises
     it, filling the page; `script` runs with report() at hand."""
     return f"""<!doctype html>
-<html lang="en"><head><meta charset="utf-8"><title>Velmora | fixture</title>
+<html lang="en"><head><meta charset="utf-8"><title>{title}</title>
 <link rel="stylesheet" href="/zivorod/vlmr/static/portal.css"></head>
 <body><h1 style="margin:40px;color:#e8c25a">A fixture of the tests</h1>{body}
 <script>{_REPORT}{script}</script></body></html>""".encode("utf-8")
@@ -35,23 +35,45 @@ def fixture_page(body: str, script: str) -> bytes:
 
 class TabHandler(PortalHandler):
     def do_GET(self):
-        path = urlsplit(self.path).path
-        if path == GAME_PATH:
+        url = urlsplit(self.path)
+        by_address = self.headers.get("Host", "").startswith("127.0.0.1")
+        if url.path == GAME_PATH and self.server.secure and not by_address:
+            # A secure document, which some of what a tab gives (the clipboard, the browser's
+            # client hints) is only for: the portal itself, by its loopback address.
+            self.send_response(302)
+            self.send_header("Location", f"{self.server.address_url(GAME_PATH)}?{url.query}")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+        elif url.path == GAME_PATH:
             self._page("game", self.server.game_page)
-        elif path == FRAME_PATH and self.server.frame_page:
+        elif url.path == FRAME_PATH and self.server.frame_page:
             self._page("frame", self.server.frame_page)
+        elif url.path == LOGIN_PATH and self.server.login_page:
+            self._page("login", self.server.login_page)
         else:
             super().do_GET()
 
+    def _page(self, name: str, body: bytes) -> None:
+        # What the browser says of itself comes with each page's request.
+        self.server.events.add({"type": "request", "page": name, "path": self.path,
+                                "agent": self.headers.get("User-Agent", ""),
+                                "hints": self.headers.get("Sec-CH-UA", "")})
+        self._send(200, "text/html; charset=utf-8", body)
+
 
 class TabPortal(PortalServer):
-    """The demo portal on a free loopback port, serving game_page as its game page and frame_page
-    (when given) at FRAME_PATH."""
+    """The demo portal on a free loopback port, serving game_page as its game page (by the
+    portal's loopback address when `secure`), frame_page (when given) at FRAME_PATH, and
+    login_page (when given) as its login page."""
 
-    def __init__(self, game_page: bytes, frame_page: bytes = b""):
+    def __init__(self, game_page: bytes, frame_page: bytes = b"", login_page: bytes = b"",
+                 secure: bool = False):
         super().__init__(0, handler=TabHandler)
         self.game_page = game_page
         self.frame_page = frame_page
+        self.login_page = login_page
+        self.secure = secure
 
-    def frame_url(self) -> str:
-        return f"http://127.0.0.1:{self.port}{FRAME_PATH}"
+    def address_url(self, path: str) -> str:
+        """`path` on the portal by its loopback address: a site of its own, and a secure one."""
+        return f"http://127.0.0.1:{self.port}{path}"

@@ -1,10 +1,25 @@
-"""The game page takes the keyboard and the mouse as a browser's front tab does: keys a browser
-keeps for itself reach it as keys, and a page that locks the pointer gets every move."""
+"""The game page takes the keyboard and the mouse as a browser's front tab does: it has the keyboard
+whenever its window becomes active, keys a browser keeps for itself reach it as keys, Escape leaves
+full screen wherever the keyboard is, and a page that locks the pointer gets every move."""
 
+import subprocess
 import unittest
 
-from e2e_session import ClientRun, pointer_at, press, probe, xdotool
+from e2e_session import (ClientRun, click_at, pointer_at, press, probe, type_text, wait_until,
+                         xdotool)
 from tab_portal import TabPortal, fixture_page
+
+import pages  # the demo portal's, on the path e2e_session set
+
+WS_MINIMIZE = 0x20000000
+
+# The demo portal's login page with the field that has the keyboard on its own, as many portals
+# have it, reporting what is typed there.
+AUTOFOCUS_LOGIN = pages.login_page().replace(b'id="account"', b'id="account" autofocus').replace(
+    b"</body>", b"""<script>
+  account.addEventListener("input", () => fetch("/zivorod/vlmr/events", {method: "POST",
+      body: JSON.stringify({type: "typed", value: account.value})}));
+</script></body>""")
 
 KEYS = fixture_page("", """
   report("load");
@@ -55,7 +70,88 @@ def inside(rect: list, point: tuple) -> bool:
     return rect[0] <= point[0] < rect[2] and rect[1] <= point[1] < rect[3]
 
 
+def game_window():
+    snapshot = probe()
+    return next((w for w in snapshot.windows_captioned("Velmora", visible_only=False)
+                 if snapshot.browser_of(w)), None)
+
+
+def restore_minimised(caption: str) -> None:
+    """As a player does from the taskbar: the window manager activates the minimised window."""
+    found = subprocess.run(["xdotool", "search", "--name", f"^{caption}$"], capture_output=True,
+                           text=True, timeout=30, check=False).stdout.split()
+    for window in found:
+        state = subprocess.run(["xprop", "-id", window, "WM_STATE"], capture_output=True,
+                               text=True, timeout=30, check=False).stdout
+        if "Iconic" in state:
+            xdotool("windowactivate", window)
+
+
 class GamePageInputTest(unittest.TestCase):
+    def test_the_page_has_the_keyboard_wherever_the_focus_comes_from(self):
+        with ClientRun(portal=TabPortal(KEYS, login_page=AUTOFOCUS_LOGIN)) as run:
+            snapshot, _, pair = run.login_screen()
+            # The login screen at start: the portal's field takes typing with no click.
+            type_text("pilot")
+            run.wait_for_event(lambda e: e["type"] == "typed" and e["value"] == "pilot",
+                               "the login page's field to take typing")
+            run.click_login_control(pair, snapshot, "login")
+            _, game = run.game_screen()
+            width, height = probe().screen["size"]
+
+            def shown(covers_screen: bool):
+                def check():
+                    window = game_window()
+                    if not window or not window["visible"] or int(window["style"], 16) & WS_MINIMIZE:
+                        return False
+                    return (window["window_rect"] == [0, 0, width, height]) == covers_screen
+                return check
+
+            def full_screen_in():
+                run.click_skin_control(game, "FormGame.xml", "fullscreenbtn")
+                wait_until(shown(True), "full screen")
+
+            def full_screen_out():
+                # Escape from the page itself: the page sees it, and full screen ends.
+                since = run.event_count()
+                press("Escape")
+                wait_until(shown(False), "Escape to leave full screen")
+                run.wait_for_event(lambda e: e["type"] == "keydown" and e["key"] == "Escape",
+                                   "the page to see the Escape too", since)
+
+            def minimise_and_restore():
+                run.click_skin_control(game, "FormGame.xml", "minbtn")
+                wait_until(lambda: int(game_window()["style"], 16) & WS_MINIMIZE, "minimised")
+                restore_minimised("Velmora")
+                wait_until(shown(False), "restored")
+
+            def tray_and_back():
+                run.click_skin_control(game, "FormGame.xml", "bosskeybtn")
+                icon = wait_until(lambda: probe().tray_icons(), "the tray icon")[-1]
+                left, top, right, bottom = icon["window_rect"]
+                click_at((left + right) // 2, (top + bottom) // 2)
+                wait_until(shown(False), "back from the tray")
+
+            def hotkey_and_back():
+                press("ctrl+alt+b")
+                wait_until(lambda: not game_window()["visible"], "hidden by the hotkey")
+                press("ctrl+alt+b")
+                wait_until(shown(False), "back by the hotkey")
+
+            for case, (where, step) in enumerate((("the game window opens", lambda: None),
+                                                  ("full screen in", full_screen_in),
+                                                  ("full screen out", full_screen_out),
+                                                  ("restored from minimised", minimise_and_restore),
+                                                  ("back from the tray", tray_and_back),
+                                                  ("back by the hotkey", hotkey_and_back))):
+                with self.subTest(where=where):
+                    step()
+                    key = "abcdef"[case]
+                    since = run.event_count()
+                    press(key)
+                    run.wait_for_event(lambda e: e["type"] == "keydown" and e["key"] == key,
+                                       f"{key} at the page, with no click, after {where}", since)
+
     def test_keys_that_close_or_open_a_browsers_pages_reach_the_game_as_keys(self):
         with ClientRun(portal=TabPortal(KEYS)) as run:
             game, browser = enter_game(run)
