@@ -1,17 +1,16 @@
 #include "browser/simple_handler.h"
 
-#include <shellapi.h>
-
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/client_messages.h"
+#include "base/log.h"
 #include "browser/game_marker.h"
 #include "browser/load_error_page.h"
 #include "browser/main_window.h"
 #include "browser/popup_scheme.h"
+#include "browser/shell_thread.h"
 #include "browser/shell_url.h"
 
 std::atomic<HWND> g_hMainWnd{nullptr};
@@ -19,11 +18,14 @@ CefRefPtr<SimpleHandler> g_simpleHandler = new SimpleHandler();
 
 namespace {
 
-void OpenWithShell(const std::wstring& url) {
-  ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOW);
-}
+void OpenWithShell(const std::wstring& url) { OpenWithShellInTurn(url); }
 
 std::atomic<SimpleHandler::ShellOpen> g_shellOpen{OpenWithShell};
+
+// As the shell looks variables up when it expands them: in this process's environment.
+bool IsVariableOfThisProcess(std::wstring_view name) {
+  return GetEnvironmentVariableW(std::wstring(name).c_str(), nullptr, 0) > 0;
+}
 
 }  // namespace
 
@@ -45,8 +47,12 @@ bool SimpleHandler::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
   if (!user_gesture) return true;
   const std::wstring url = target_url.ToWString();
   if (!IsShellOpenablePopupUrl(url)) return true;
-  const std::optional<std::wstring> shellUrl = ShellSafeUrl(url);
-  if (shellUrl && m_popupBudget.TrySpend(PopupBudget::Clock::now())) g_shellOpen.load()(*shellUrl);
+  velmora::Result<std::wstring> shellUrl = ShellSafeUrl(url, IsVariableOfThisProcess);
+  if (!shellUrl) {
+    velmora::Log("browser", L"a popup's address was not passed to the shell: " + shellUrl.error());
+  } else if (m_popupBudget.TrySpend(PopupBudget::Clock::now())) {
+    g_shellOpen.load()(*shellUrl);
+  }
   return true;  // no popup browser, whatever the address
 }
 

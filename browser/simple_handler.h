@@ -72,7 +72,8 @@ class SimpleHandler : public CefClient,
   // them must not bring the game back. Any thread; CloseAllBrowsers implies it.
   void StopAnnouncingGame() noexcept { m_bClosing = true; }
 
-  // Where a popup's address goes once it has passed the policy: the shell's "open" verb.
+  // Where a popup's address goes once it has passed the policy: the shell's "open" verb, on a
+  // thread of its own (browser/shell_thread.h).
   using ShellOpen = void (*)(const std::wstring& url);
   static void SetShellOpenForTesting(ShellOpen shellOpen) noexcept;
 

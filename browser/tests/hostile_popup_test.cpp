@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/shell_url.h"
 #include "browser/simple_handler.h"
 #include "include/cef_browser.h"
 #include "support/engine_test.h"
@@ -16,12 +17,19 @@
 
 namespace {
 
-// Each click on the page opens the next of `urls`.
+// Each click on the page opens the next of `urls`, then titles the page "clicked <n>".
 std::string PopupPerClickPage(const std::string& urls) {
   return "<html><body style='margin:0'><div style='position:absolute;inset:0;background:#0f0'>"
          "</div><script>const urls = [" +
          urls +
-         "]; let next = 0; onclick = () => window.open(urls[next++]);</script></body></html>";
+         "]; let next = 0; onclick = () => { window.open(urls[next++]); "
+         "document.title = 'clicked ' + next; };</script></body></html>";
+}
+
+// A web address `length` characters long.
+std::string UrlOfLength(size_t length) {
+  const std::string head = "https://a.example/?q=";
+  return head + std::string(length - head.size(), 'x');
 }
 
 std::map<std::string, TestResponse> HostilePages() {
@@ -31,6 +39,12 @@ std::map<std::string, TestResponse> HostilePages() {
                                R"js('mailto:a@b.example?body=one two\tthree',)js"
                                R"js('mailto:\u00e4\u6e38@b.example?subject="x"%20y',)js"
                                R"js('mailto:a@b.example?body=%22 -x')js")}},
+      {"/long-popups",
+       {200, PopupPerClickPage("'" + UrlOfLength(kMaxShellUrlLength) + "', '" + UrlOfLength(1000) +
+                               "', '" + UrlOfLength(2000) + "', '" + UrlOfLength(4000) + "'")}},
+      // A variable of the test's environment, and one whose name begins with two hex digits.
+      {"/variables",
+       {200, PopupPerClickPage("'https://a.example/?u=%VELMORA_URL_RECORD%&d=%EDVELMORA_TEST%'")}},
       {"/flood",
        {200,
         "<html><body style='margin:0'><div style='position:absolute;inset:0;"
@@ -121,6 +135,25 @@ class RegisteredMailProgram {
   std::optional<std::wstring> old_command_;
 };
 
+std::wstring WindowText(HWND window) {
+  wchar_t text[64] = {};
+  GetWindowTextW(window, text, 64);
+  return text;
+}
+
+// What the desktop's browser was asked to open: tools/url_recorder.sh, as the tests' Wine prefix
+// has it, writes one line per call to the file the test's environment names (CMakeLists.txt).
+std::filesystem::path BrowserRecord() {
+  return std::filesystem::path(TestsFolder()) / "hostile-popup-urls.log";
+}
+
+std::vector<std::string> RecordedUrls() {
+  std::ifstream in(BrowserRecord());
+  std::vector<std::string> urls;
+  for (std::string line; std::getline(in, line);) urls.push_back(line.substr(line.find('\t') + 1));
+  return urls;
+}
+
 // The recorder's calls, each the list of its arguments.
 std::vector<std::vector<std::string>> RecordedCalls(const std::filesystem::path& record) {
   std::vector<std::vector<std::string>> calls(1);
@@ -161,6 +194,38 @@ TEST_F(HostilePopupTest, AMailCommandWithQuotedPercentOneGetsEachUrlAsOneArgumen
   }
   EXPECT_EQ(RecordedCalls(record), expected);
   std::filesystem::remove(record);
+}
+
+// The shell under Wine overruns its own buffers on longer addresses, taking the thread that called
+// it or the whole program with it.
+TEST_F(HostilePopupTest, AddressesLongerThanTheShellTakesStopHereAndTheEngineGoesOn) {
+  std::filesystem::remove(BrowserRecord());
+  Open("/long-popups");
+  for (int click = 1; click <= 4; ++click) {
+    if (click > 1) Pump(1000);  // within the popup budget
+    Click(200, 150);
+    // The page's title after its popup: the engine's thread still answers.
+    const std::wstring title = L"clicked " + std::to_wstring(click);
+    ASSERT_TRUE(PumpUntil([&] { return WindowText(BrowserWindow()) == title; })) << title;
+  }
+  ASSERT_TRUE(PumpUntil([&] { return !RecordedUrls().empty(); }));
+  Pump(1000);
+  EXPECT_EQ(RecordedUrls(), std::vector<std::string>{UrlOfLength(kMaxShellUrlLength)});
+  handler_->CloseAllBrowsers(true);
+  EXPECT_TRUE(PumpUntil([&] { return !handler_->GetFirstBrowser() && !BrowserWindow(); }));
+}
+
+// The shell expands `%NAME%` in what it opens, whatever it is asked.
+TEST_F(HostilePopupTest, VariablesInAnAddressReachTheBrowserUnexpanded) {
+  std::filesystem::remove(BrowserRecord());
+  SetEnvironmentVariableW(L"EDVELMORA_TEST", L"secret");
+  Open("/variables");
+  Click(200, 150);
+  ASSERT_TRUE(PumpUntil([&] { return !RecordedUrls().empty(); }));
+  // The escape the browser's launcher reads back (%56 is "V") is the address's own.
+  EXPECT_EQ(RecordedUrls(),
+            std::vector<std::string>{"https://a.example/"
+                                     "?u=%25VELMORA_URL_RECORD%25&d=%EDVELMORA_TEST%25"});
 }
 
 TEST_F(HostilePopupTest, WithoutAClickNothingReachesTheShellHoweverOftenThePageTries) {
