@@ -117,16 +117,40 @@ TEST(BrowserSwitchesTest, SandboxIsOffOnlyForRootAndTheProgramsSwitchesComeLast)
   }
 }
 
+// Read as the browser reads its switches: one dash or two (or a slash on
+// Windows), the name in any letter case.
 TEST(BrowserSwitchesTest, NoSwitchFromOutsideOpensADebuggingPort) {
+  const struct {
+    const wchar_t* word;
+    bool passed;
+  } cases[] = {
+      {L"--remote-debugging-port=9222", false},
+      {L"-remote-debugging-port=9556", false},
+      {L"--Remote-Debugging-Port=9556", false},
+      {L"/remote-debugging-port=9556", false},
+      {L"--remote-debugging-address=0.0.0.0", false},
+      {L"-remote-allow-origins=*", false},
+      {L"-REMOTE-ALLOW-ORIGINS=*", false},
+      {L"--remote-debugging-pipe", false},
+      {L"--mute-audio", true},
+      {L"-mute-audio", true},
+      // Not that switch to the browser: a name with a dash more, and no switch at all.
+      {L"---remote-debugging-port=1", true},
+      {L"remote-debugging-port=1", true},
+  };
+  for (const auto& [word, passed] : cases) {
+    for (bool from_program : {true, false}) {
+      BrowserLaunchOptions options;
+      (from_program ? options.program_switches : options.extra_switches) = {word};
+      const auto switches = BrowserSwitches(options);
+      EXPECT_EQ(switches.back() == word, passed) << std::wstring(word);
+    }
+  }
+  // The engine's own pipe switch stays, once.
   BrowserLaunchOptions options;
-  options.program_switches = {L"--remote-debugging-port=9222", L"--mute-audio"};
-  options.extra_switches = {L"--remote-debugging-address=0.0.0.0", L"--remote-allow-origins=*",
-                            L"--remote-debugging-pipe"};
+  options.extra_switches = {L"--remote-debugging-pipe"};
   const auto switches = BrowserSwitches(options);
-  EXPECT_EQ(std::count_if(switches.begin(), switches.end(),
-                          [](const std::wstring& word) { return word.starts_with(L"--remote-"); }),
-            1);
-  EXPECT_EQ(switches.back(), L"--mute-audio");
+  EXPECT_EQ(std::count(switches.begin(), switches.end(), L"--remote-debugging-pipe"), 1);
 }
 
 TEST(LinkSecretTest, FreshEachTimeAndComparedWhole) {
