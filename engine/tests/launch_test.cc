@@ -2,7 +2,7 @@
 #include "launch/browser_discovery.h"
 #include "launch/browser_switches.h"
 #include "launch/host_path.h"
-#include "launch/link_secret.h"
+#include "launch/host_link.h"
 #include "view/browser_notice.h"
 
 #include <algorithm>
@@ -153,18 +153,17 @@ TEST(BrowserSwitchesTest, NoSwitchFromOutsideOpensADebuggingPort) {
   EXPECT_EQ(std::count(switches.begin(), switches.end(), L"--remote-debugging-pipe"), 1);
 }
 
-TEST(LinkSecretTest, FreshEachTimeAndComparedWhole) {
-  const auto first = NewLinkSecret();
-  const auto second = NewLinkSecret();
+TEST(LinkFolderTest, FreshEachTimeInTheTemporaryFolderAndNamedForTheHost) {
+  const auto first = NewLinkFolder();
+  const auto second = NewLinkFolder();
   ASSERT_TRUE(first && second);
-  EXPECT_EQ(first->size(), 64u);
-  EXPECT_NE(*first, *second);
-  EXPECT_TRUE(SameSecret(*first, std::string(*first)));
-  std::string wrong_last = *first;
-  wrong_last.back() ^= 1;
-  EXPECT_FALSE(SameSecret(*first, wrong_last));
-  EXPECT_FALSE(SameSecret(*first, first->substr(0, 63)));
-  EXPECT_EQ(LauncherGreeting("ab"), "velmora-launcher ab\n");
+  EXPECT_NE(first->path, second->path);
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  EXPECT_TRUE(first->path.starts_with(std::wstring(temp) + L"velmora-link-"));
+  EXPECT_EQ(first->path.size(), wcslen(temp) + 13 + 32) << "128 random bits in hex";
+  EXPECT_EQ(first->host_path, ToHostPath(first->path));
+  EXPECT_EQ(GetFileAttributesW(first->path.c_str()), INVALID_FILE_ATTRIBUTES) << "not made yet";
 }
 
 TEST(HostPathTest, ZDriveMapsTheHostsRoot) {
