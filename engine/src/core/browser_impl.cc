@@ -200,7 +200,7 @@ void BrowserImpl::OnViewDestroyed() {
   Engine::Get().Post([self] { self->CloseNow(); });
 }
 
-void BrowserImpl::OnViewRestart() {
+void BrowserImpl::OnViewNoticeButton(size_t) {
   VELMORA_CHECK_ON(Engine::Get().main_thread());
   CefRefPtr<BrowserImpl> self = this;
   // A crashed page comes back on its own; a stopped browser needs the engine.

@@ -77,7 +77,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void OnViewPaste(const std::wstring& text) override;
   void OnViewTasks(HWND window) override;
   void OnViewDestroyed() override;
-  void OnViewRestart() override;
+  void OnViewNoticeButton(size_t button) override;
 
   // Any thread.
   void SetWindow(HWND window) { window_ = window; }
