@@ -22,6 +22,19 @@ void OpenWithShell(const std::wstring& url) { OpenWithShellInTurn(url); }
 
 std::atomic<SimpleHandler::ShellOpen> g_shellOpen{OpenWithShell};
 
+// Frames nest no deeper than this in any page a browser shows.
+constexpr int kMaxFrameDepth = 64;
+
+// The page a frame shows, for its site: its own, or while it shows none of its own yet (before its
+// first page, about:blank, about:srcdoc) that of the frame that holds it.
+std::wstring FrameDocument(CefRefPtr<CefFrame> frame) {
+  for (int depth = 0; frame && depth < kMaxFrameDepth; ++depth, frame = frame->GetParent()) {
+    std::wstring url = frame->GetURL().ToWString();
+    if (!url.empty() && !url.starts_with(L"about:")) return url;
+  }
+  return {};
+}
+
 // As the shell looks variables up when it expands them: in this process's environment.
 bool IsVariableOfThisProcess(std::wstring_view name) {
   return GetEnvironmentVariableW(std::wstring(name).c_str(), nullptr, 0) > 0;
@@ -86,12 +99,14 @@ void SimpleHandler::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame
   frame->LoadString(CefString(page), failedUrl);
 }
 
-bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame>,
+bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                    CefRefPtr<CefRequest> request, bool) {
   const std::wstring url = request->GetURL().ToWString();
   // A browser on its way out (its window closing, or closed and still finishing a navigation)
   // would otherwise open a new game window right after the player closed one.
-  if (HasGameMarker(url) && !m_bClosing && IsRegistered(browser)) {
+  if (HasGameMarker(url) && frame &&
+      MayEnterGame(frame->IsMain(), FrameDocument(frame), FrameDocument(browser->GetMainFrame())) &&
+      !m_bClosing && IsRegistered(browser)) {
     // Synchronous: `url` lives until the login window has copied it.
     SendMessageW(g_hMainWnd.load(), WM_ENTER_GAME, 0, reinterpret_cast<LPARAM>(url.c_str()));
   }

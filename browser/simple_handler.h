@@ -12,7 +12,8 @@
 // The client of every browser the program makes: g_simpleHandler serves the login browser, and each
 // game window holds an instance of its own for its game browser. Each instance keeps a registry of
 // its browsers in creation order and applies one policy to all of them: a navigation to the game
-// announces it to the login window (unless the browser is closing), popups that the player asked
+// by the top frame or a frame of the top page's site announces it to the login window (unless the
+// browser is closing), popups that the player asked
 // for go to the system's handler for web and mail addresses, failed loads show an error page, page
 // titles become the browser window's text.
 //

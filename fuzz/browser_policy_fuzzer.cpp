@@ -1,10 +1,11 @@
-// URLs a page hands the client: the game marker, the popup scheme check and
+// URLs a page hands the client: the game marker, the site, the popup scheme check and
 // the shell's re-encoding. A re-encoded URL must stay one argument of the
 // handler's command line, keep the verdicts on its marker and scheme, and be
 // stable.
 #include "browser/game_marker.h"
 #include "browser/popup_scheme.h"
 #include "browser/shell_url.h"
+#include "browser/site.h"
 #include "devtools/command_line_split.h"
 #include "fuzz_input.h"
 
@@ -38,6 +39,10 @@ bool ExpandsNothing(const std::wstring& url) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::wstring url = fuzz::Utf16Units(data, size);
   const bool marked = HasGameMarker(url);
+  // A site is a scheme and a host, and an address is of its own site whenever it has one.
+  const auto site = SiteOf(url);
+  FUZZ_CHECK(!site || site->find(L"://") != std::wstring::npos);
+  FUZZ_CHECK(IsSameSite(url, url) == site.has_value());
   const bool openable = IsShellOpenablePopupUrl(url);
 
   auto shell_url = ShellSafeUrl(url, IsVariable);

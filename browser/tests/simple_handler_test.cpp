@@ -205,6 +205,46 @@ TEST_F(NavigationPolicyTest, ABrowserThatIsClosingOrClosedAnnouncesNothing) {
   EXPECT_EQ(m_loginWindow.EnterGameUrls().size(), 1u);
 }
 
+// The frame hands over which frame it is and what it shows (CefFrame::IsMain, GetURL, GetParent);
+// a frame that shows nothing yet counts as the page of the frame that holds it.
+TEST_F(NavigationPolicyTest, OnlyTheTopFrameAndFramesOfItsSiteAnnounceTheGame) {
+  Browser browser = new FakeBrowserForTesting(1);
+  browser->Frame().url = L"https://www.velmora.example/zivorod/vlmr/login/";
+  g_simpleHandler->OnAfterCreated(browser.get());
+  const auto frame = [](const wchar_t* url, CefRefPtr<CefFrame> parent) {
+    CefRefPtr<FakeFrameForTesting> made = new FakeFrameForTesting;
+    made->isMain = false;
+    made->url = url;
+    made->parent = parent;
+    return made;
+  };
+  CefRefPtr<CefFrame> top = browser->GetMainFrame();
+  CefRefPtr<CefFrame> advert = frame(L"https://ads.example.net/banner", top);
+  const struct {
+    CefRefPtr<CefFrame> frame;
+    const wchar_t* url;
+  } navigations[] = {
+      {top, L"https://game.example/play?client=2&n=1"},
+      {frame(L"https://news.velmora.example/", top), L"https://game.example/play?client=2&n=2"},
+      {frame(L"", top), L"https://game.example/play?client=2&n=3"},
+      {frame(L"about:blank", top), L"https://game.example/play?client=2&n=4"},
+      {advert, L"https://ads.example.net/phish?client=2"},
+      {advert, L"https://www.velmora.example/zivorod/vlmr/?client=2"},
+      {frame(L"", advert), L"https://ads.example.net/inner?client=2"},
+      {frame(L"about:srcdoc", advert), L"https://ads.example.net/srcdoc?client=2"},
+  };
+  for (const auto& [navigating, url] : navigations) {
+    EXPECT_FALSE(g_simpleHandler->OnBeforeBrowse(browser.get(), navigating,
+                                                 new FakeRequestForTesting(url), false));
+  }
+  g_simpleHandler->OnBeforeClose(browser.get());
+  EXPECT_EQ(
+      m_loginWindow.EnterGameUrls(),
+      (std::vector<std::wstring>{
+          L"https://game.example/play?client=2&n=1", L"https://game.example/play?client=2&n=2",
+          L"https://game.example/play?client=2&n=3", L"https://game.example/play?client=2&n=4"}));
+}
+
 std::vector<std::wstring> g_shellOpened;
 
 // Opens each URL as a popup of one opener, with or without a gesture; true for every answer.

@@ -1,6 +1,6 @@
-// Popups from pages that try to misuse the shell, on the real browser: the client handler between
-// the engine and the shell, a mail program registered with the usual `"%1"` command, and what that
-// program receives, argument by argument.
+// Pages that try to misuse the client handler, on the real browser: popups that would misuse the
+// shell (with a mail program registered with the usual `"%1"` command, and what that program
+// receives, argument by argument), and frames of other sites that would open the game.
 #include <windows.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 #include "browser/shell_url.h"
 #include "browser/simple_handler.h"
+#include "recording_window.h"
 #include "include/cef_browser.h"
 #include "support/engine_test.h"
 #include "window_test_support.h"
@@ -45,6 +46,17 @@ std::map<std::string, TestResponse> HostilePages() {
       // A variable of the test's environment, and one whose name begins with two hex digits.
       {"/variables",
        {200, PopupPerClickPage("'https://a.example/?u=%VELMORA_URL_RECORD%&d=%EDVELMORA_TEST%'")}},
+      // A login page with a frame of another site (localhost against 127.0.0.1), an advert that
+      // sends itself to a game address, and a frame of its own that does the same.
+      {"/framed-login",
+       {200,
+        "<html><body style='margin:0'><div style='position:absolute;inset:0;background:#0f0'>"
+        "</div><iframe id='ad'></iframe><iframe src='/own-frame'></iframe><script>ad.src = "
+        "location.protocol + '//localhost:' + location.port + '/advert'</script></body></html>"}},
+      {"/advert", {200, "<script>setTimeout(() => location = '/phish?client=2', 300)</script>"}},
+      {"/own-frame", {200, "<script>setTimeout(() => location = '/game?client=3', 300)</script>"}},
+      {"/phish?client=2", {200, "enter your password"}},
+      {"/game?client=3", {200, "the game"}},
       {"/flood",
        {200,
         "<html><body style='margin:0'><div style='position:absolute;inset:0;"
@@ -64,7 +76,7 @@ std::map<std::string, TestResponse> HostilePages() {
 std::mutex g_openedLock;
 std::vector<std::wstring> g_opened;
 
-class HostilePopupTest : public EngineTest {
+class HostilePageTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -144,7 +156,7 @@ std::wstring WindowText(HWND window) {
 // What the desktop's browser was asked to open: tools/url_recorder.sh, as the tests' Wine prefix
 // has it, writes one line per call to the file the test's environment names (CMakeLists.txt).
 std::filesystem::path BrowserRecord() {
-  return std::filesystem::path(TestsFolder()) / "hostile-popup-urls.log";
+  return std::filesystem::path(TestsFolder()) / "hostile-page-urls.log";
 }
 
 std::vector<std::string> RecordedUrls() {
@@ -169,7 +181,7 @@ std::vector<std::vector<std::string>> RecordedCalls(const std::filesystem::path&
   return calls;
 }
 
-TEST_F(HostilePopupTest, AMailCommandWithQuotedPercentOneGetsEachUrlAsOneArgument) {
+TEST_F(HostilePageTest, AMailCommandWithQuotedPercentOneGetsEachUrlAsOneArgument) {
   const std::filesystem::path record = std::filesystem::path(TestsFolder()) /
                                        ("argv-" + std::to_string(GetCurrentProcessId()) + ".log");
   std::filesystem::remove(record);
@@ -198,7 +210,7 @@ TEST_F(HostilePopupTest, AMailCommandWithQuotedPercentOneGetsEachUrlAsOneArgumen
 
 // The shell under Wine overruns its own buffers on longer addresses, taking the thread that called
 // it or the whole program with it.
-TEST_F(HostilePopupTest, AddressesLongerThanTheShellTakesStopHereAndTheEngineGoesOn) {
+TEST_F(HostilePageTest, AddressesLongerThanTheShellTakesStopHereAndTheEngineGoesOn) {
   std::filesystem::remove(BrowserRecord());
   Open("/long-popups");
   for (int click = 1; click <= 4; ++click) {
@@ -216,7 +228,7 @@ TEST_F(HostilePopupTest, AddressesLongerThanTheShellTakesStopHereAndTheEngineGoe
 }
 
 // The shell expands `%NAME%` in what it opens, whatever it is asked.
-TEST_F(HostilePopupTest, VariablesInAnAddressReachTheBrowserUnexpanded) {
+TEST_F(HostilePageTest, VariablesInAnAddressReachTheBrowserUnexpanded) {
   std::filesystem::remove(BrowserRecord());
   SetEnvironmentVariableW(L"EDVELMORA_TEST", L"secret");
   Open("/variables");
@@ -228,14 +240,28 @@ TEST_F(HostilePopupTest, VariablesInAnAddressReachTheBrowserUnexpanded) {
                                      "?u=%25VELMORA_URL_RECORD%25&d=%EDVELMORA_TEST%25"});
 }
 
-TEST_F(HostilePopupTest, WithoutAClickNothingReachesTheShellHoweverOftenThePageTries) {
+TEST_F(HostilePageTest, AFrameOfAnotherSiteThatGoesToAGameAddressOpensNoGame) {
+  RecordingWindowForTesting loginWindow;
+  g_hMainWnd = loginWindow.Handle();
+  Open("/framed-login");
+  ASSERT_TRUE(PumpUntil([&] {
+    return server_->WasRequested("/phish?client=2") && server_->WasRequested("/game?client=3");
+  }));
+  Pump(500);
+  g_hMainWnd = nullptr;
+  // The frame of the page's own site enters; the advert's address is its own business.
+  EXPECT_EQ(loginWindow.EnterGameUrls(),
+            std::vector<std::wstring>{CefString(server_->Url("/game?client=3")).ToWString()});
+}
+
+TEST_F(HostilePageTest, WithoutAClickNothingReachesTheShellHoweverOftenThePageTries) {
   RecordShellOpens();
   Open("/flood");
   Pump(3000);  // about 150 tries
   EXPECT_EQ(Opened(), std::vector<std::wstring>{});
 }
 
-TEST_F(HostilePopupTest, EachClickOpensOnePopupAndAQuickRunOfClicksOnlyTheBurst) {
+TEST_F(HostilePageTest, EachClickOpensOnePopupAndAQuickRunOfClicksOnlyTheBurst) {
   RecordShellOpens();
   Open("/three-per-click");
   for (int click = 0; click < 6; ++click) {
