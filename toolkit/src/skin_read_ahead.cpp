@@ -17,9 +17,9 @@ void ReadSkinAndImages(const std::wstring& resourcePath, const std::wstring& ski
   if (!bytes) return;
   const skin::ReadResult read = skin::ReadSkinXml(*bytes);
   read_ahead::PutSkin(path, std::move(*bytes));
-  if (!read.root) return;
+  if (!read) return;
   const std::wstring folder = resourcePath + FolderOf(skinFile);
-  for (const auto& name : skin::ImagesNamedIn(*read.root)) {
+  for (const auto& name : skin::ImagesNamedIn(*read)) {
     if (read_ahead::HasImage(folder + name)) continue;
     if (auto image = LoadImageFile(folder + name))
       read_ahead::PutImage(folder + name, std::move(image));

@@ -8,8 +8,8 @@
 #include <cwctype>
 
 #include "base/scoped_handle.h"
-#include "core/log.h"
-#include "core/text.h"
+#include "common/log.h"
+#include "common/text.h"
 #include "devtools/command_line_split.h"
 #include "launch/browser_process.h"
 #include "launch/host_link.h"
@@ -96,8 +96,8 @@ velmora::Result<std::shared_ptr<FifoChannel>> LinkToNewLauncher(const std::wstri
 // Hands the browser's command line to the launcher and has it started.
 bool StartBrowser(FifoChannel& link, const std::wstring& program, const SwitchesFor& switches,
                   std::string& answer) {
-  const std::optional<std::string> uid_line = ReceiveLine(link, kLauncherAnswerMs);
-  const std::optional<std::string> client_line = ReceiveLine(link, kLauncherAnswerMs);
+  velmora::Result<std::string> uid_line = ReceiveLine(link, kLauncherAnswerMs);
+  velmora::Result<std::string> client_line = ReceiveLine(link, kLauncherAnswerMs);
   if (!uid_line || !uid_line->starts_with("uid ") || !client_line ||
       !client_line->starts_with("client "))
     return false;
@@ -108,10 +108,11 @@ bool StartBrowser(FifoChannel& link, const std::wstring& program, const Switches
   bool sent = SendLine(link, "arg " + ToUtf8Line(program));
   for (const auto& word : switches(run_as_root))
     sent = sent && SendLine(link, "arg " + ToUtf8Line(word));
-  const std::optional<std::string> pid_line =
-      sent && SendLine(link, "start") ? ReceiveLine(link, kLauncherAnswerMs) : std::nullopt;
-  answer = pid_line.value_or("no answer");
-  return pid_line && pid_line->starts_with("pid ");
+  if (!sent || !SendLine(link, "start")) return false;
+  velmora::Result<std::string> pid_line = ReceiveLine(link, kLauncherAnswerMs);
+  if (!pid_line) return false;
+  answer = std::move(*pid_line);  // the launcher's own words when it could not start it
+  return answer.starts_with("pid ");
 }
 
 }  // namespace

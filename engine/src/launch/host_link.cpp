@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "core/text.h"
+#include "common/text.h"
 #include "launch/host_path.h"
 
 namespace engine {
@@ -86,17 +86,17 @@ void RemoveLinkFolder(const LinkFolder& folder) {
   RemoveDirectoryW(folder.path.c_str());
 }
 
-std::optional<std::string> ReceiveLine(FifoChannel& link, unsigned timeout_ms) {
+velmora::Result<std::string> ReceiveLine(FifoChannel& link, unsigned timeout_ms) {
   const ULONGLONG deadline = GetTickCount64() + timeout_ms;
   std::string line;
   for (char c = 0; line.size() <= kMaxLineBytes;) {
     const ULONGLONG now = GetTickCount64();
     if (now >= deadline || link.ReadWithin(&c, 1, static_cast<DWORD>(deadline - now)) == 0)
-      return std::nullopt;
+      return velmora::Failure{L"the launcher closed the link or said nothing in time"};
     if (c == '\n') return line;
     line.push_back(c);
   }
-  return std::nullopt;
+  return velmora::Failure{L"the launcher sent a line longer than any of its own"};
 }
 
 bool SendLine(FifoChannel& link, const std::string& line) {

@@ -43,7 +43,7 @@ void RemoveLinkFolder(const LinkFolder& folder);
 // One line from the launcher without its newline, within `timeout_ms`. Read
 // byte by byte, so that what follows the line stays in the pipe for the
 // relay.
-std::optional<std::string> ReceiveLine(FifoChannel& link, unsigned timeout_ms);
+velmora::Result<std::string> ReceiveLine(FifoChannel& link, unsigned timeout_ms);
 [[nodiscard]] bool SendLine(FifoChannel& link, const std::string& line);
 // A word of the browser's command line as one line of the link.
 std::string ToUtf8Line(const std::wstring& word);
