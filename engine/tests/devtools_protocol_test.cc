@@ -139,6 +139,9 @@ TEST(DevToolsEventTest, RecordsOfThePagesOtherEvents) {
   const auto frame = ParseFrameEvent(Json::parse(R"({"frameId":"B2","parentFrameId":"9FA7"})"));
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->parent_id, "9FA7");
+  EXPECT_FALSE(frame->swapped);
+  EXPECT_TRUE(ParseFrameEvent(Json::parse(R"({"frameId":"B2","reason":"swap"})"))->swapped);
+  EXPECT_FALSE(ParseFrameEvent(Json::parse(R"({"frameId":"B2","reason":"remove"})"))->swapped);
   const auto lifecycle =
       ParseLifecycleEvent(Json::parse(R"({"frameId":"9FA7","loaderId":"7A","name":"load"})"));
   ASSERT_TRUE(lifecycle);

@@ -114,6 +114,10 @@ void BrowserImpl::OnFrameAttached(const devtools::FrameEvent& event) {
 
 void BrowserImpl::OnFrameDetached(const devtools::FrameEvent& event) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  // A frame that moved to a renderer of its own is the same frame, with the
+  // page it shows and its parent: its own session speaks for it from now on
+  // (and may have done so already, since the two sessions are not in step).
+  if (event.swapped) return;
   CefRefPtr<FrameImpl> frame;
   {
     std::lock_guard lock(lock_);

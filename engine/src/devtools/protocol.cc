@@ -145,7 +145,8 @@ std::optional<BindingCall> ParseBindingCalled(const Json& params) {
 std::optional<NoParams> ParseNoParams(const Json&) { return NoParams{}; }
 
 std::optional<FrameEvent> ParseFrameEvent(const Json& params) {
-  FrameEvent event{StringAt(params, "frameId"), StringAt(params, "parentFrameId")};
+  FrameEvent event{StringAt(params, "frameId"), StringAt(params, "parentFrameId"),
+                   StringAt(params, "reason") == "swap"};
   if (event.frame_id.empty()) return std::nullopt;
   return event;
 }

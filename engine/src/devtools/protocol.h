@@ -52,6 +52,9 @@ std::optional<NoParams> ParseNoParams(const Json& params);
 struct FrameEvent {
   std::string frame_id;
   std::string parent_id;  // of frameAttached
+  // Of frameDetached: the frame went to a renderer of its own (its site
+  // changed), and stays in the page.
+  bool swapped = false;
 };
 std::optional<FrameEvent> ParseFrameEvent(const Json& params);
 
