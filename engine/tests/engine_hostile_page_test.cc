@@ -1,6 +1,7 @@
 // Pages that try to reach past the page: scripts in popups, titles from
 // frames that are not the top document, titles far too long, a renderer
 // that dies.
+#include <cstdio>
 #include <string>
 
 #include "include/cef_browser.h"
@@ -41,6 +42,19 @@ TEST_F(EngineTest, TitlesComeFromTheTopDocumentAloneAndAreCut) {
     return !titles.empty() && titles.back().url.size() > 100;
   }));
   EXPECT_EQ(client_->EventsOfKind("title").back().url, std::string(4096, 'y'));
+}
+
+TEST_F(EngineTest, AConsoleFloodHoldsBackNothingThatComesAfterIt) {
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/console-flood"), {0, 0, 400, 300}));
+  ASSERT_TRUE(PumpUntil([&] { return server_->WasRequested("/flood-done"); }, 30000));
+  const ULONGLONG flood_ended = GetTickCount64();
+  // The flood's messages are ahead of the title in the pipe: read, not queued.
+  EXPECT_TRUE(PumpUntil([&] { return client_->Has("title", "after "); }, 1000));
+  const auto titles = client_->EventsOfKind("title");
+  std::printf("%s %llu ms after the page's last request\n",
+              titles.empty() ? "no title" : titles.back().url.c_str(),
+              GetTickCount64() - flood_ended);
 }
 
 TEST_F(EngineTest, AKilledRendererSaysThePageStoppedAndReloadBringsItBack) {

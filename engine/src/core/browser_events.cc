@@ -56,6 +56,10 @@ const BrowserImpl::Events& BrowserImpl::PageEvents() {
   return events;
 }
 
+bool BrowserImpl::TakesEvent(std::string_view method) {
+  return PageEvents().Takes(method) || PageUi::TakesEvent(method);
+}
+
 void BrowserImpl::OnEvent(const devtools::Message& message,
                           const std::shared_ptr<DevToolsSession>& from) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
@@ -114,6 +115,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void ReleaseInput();
   // Closes the target and says goodbye to the client (OnBeforeClose).
   void CloseNow();
+
+  // Whether the page's events of `method` are taken, by this object or its
+  // page's native parts; any thread.
+  static bool TakesEvent(std::string_view method);
 
  private:
   using Events = EventTable<BrowserImpl, const std::shared_ptr<DevToolsSession>&>;

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "include/cef_app.h"
@@ -88,6 +89,8 @@ class Engine {
   // engine_targets.cc, callback thread.
   using RootEvents = EventTable<Engine>;
   static const RootEvents& RootSessionEvents();
+  // Whether any part of the engine takes events of `method`; any thread.
+  static bool TakesEvent(std::string_view method);
   void OnRootEvent(const devtools::Message& message);
   void OnTargetAttached(const devtools::AttachedTarget& target);
   void OnTargetDetached(const devtools::DetachedTarget& target);

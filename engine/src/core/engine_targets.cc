@@ -16,6 +16,12 @@ const Engine::RootEvents& Engine::RootSessionEvents() {
   return events;
 }
 
+bool Engine::TakesEvent(std::string_view method) {
+  // Frames go to the decoder from the receive thread itself (core/devtools_connection.h).
+  return method == "Page.screencastFrame" || RootSessionEvents().Takes(method) ||
+         BrowserImpl::TakesEvent(method);
+}
+
 void Engine::OnRootEvent(const devtools::Message& message) {
   VELMORA_CHECK_ON(callback_thread_);
   RootSessionEvents().Dispatch(*this, message);

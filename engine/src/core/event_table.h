@@ -56,6 +56,10 @@ class EventTable {
             }};
   }
 
+  [[nodiscard]] bool Takes(std::string_view method) const {
+    return handlers_.find(method) != handlers_.end();
+  }
+
   // Runs the handler of the message's event, if the table has one.
   void Dispatch(Owner& owner, const devtools::Message& message, Context... context) const {
     const auto found = handlers_.find(message.method);

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/devtools_session.h"
 #include "core/event_table.h"
@@ -41,6 +42,8 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
   // The events of the page's own session; those that are not this object's
   // are let by.
   void OnEvent(const devtools::Message& message);
+  // Whether this object takes events of `method`; any thread.
+  static bool TakesEvent(std::string_view method) { return PageEvents().Takes(method); }
 
   void Input(InputCommand command);
   // The system clipboard's text goes to the page's clipboard before the

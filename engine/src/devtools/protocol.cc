@@ -62,6 +62,16 @@ std::optional<Message> ParseMessage(const std::string& text) {
   return message;
 }
 
+std::optional<std::string_view> LeadingEventMethod(std::string_view text) {
+  constexpr std::string_view kLead = R"({"method":")";
+  if (!text.starts_with(kLead)) return std::nullopt;
+  const std::string_view rest = text.substr(kLead.size());
+  // Method names are letters and a dot: no escape can hide in them.
+  const size_t end = rest.find_first_of("\"\\");
+  if (end == std::string_view::npos || rest[end] != '"') return std::nullopt;
+  return rest.substr(0, end);
+}
+
 std::string BuildCommand(int id, const std::string& method, const Json& params,
                          const std::string& session_id) {
   Json command = {

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::devtools {
@@ -29,6 +30,12 @@ inline constexpr int kMaxJsonDepth = 64;
 // Null for text that is not a JSON object, an object that is neither a reply
 // nor an event, or one nested deeper than kMaxJsonDepth.
 std::optional<Message> ParseMessage(const std::string& text);
+
+// The method of an event, read from the text's first bytes as the browser
+// writes every event ({"method":"Domain.event",...}) without parsing the
+// rest; nothing for a reply or for a text that starts some other way (which
+// only a full parse can then tell).
+std::optional<std::string_view> LeadingEventMethod(std::string_view text);
 
 std::string BuildCommand(int id, const std::string& method, const Json& params,
                          const std::string& session_id);
