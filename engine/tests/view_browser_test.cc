@@ -6,14 +6,17 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
+#include "core/hang_watch.h"
 #include "include/cef_browser.h"
 #include "support/engine_test.h"
 #include "view/browser_window.h"
 #include "view/clipboard.h"
 #include "view/loading_indicator.h"
 #include "view/page_dialog.h"
+#include "window_test_support.h"
 
 using engine::ReadClipboardText;
 using engine::WriteClipboardText;
@@ -417,6 +420,30 @@ TEST_F(ViewTest, AlertConfirmAndPromptAreNativeDialogsThatAnswerThePage) {
     ASSERT_TRUE(WaitForTitle("prompt:player one"));
   }
   EXPECT_EQ(default_text, L"nobody");
+}
+
+TEST_F(ViewTest, APageThatWaitsOnItsDialogIsNotTakenForHung) {
+  const std::filesystem::path log =
+      std::filesystem::path(TestsFolder()) /
+      ("dialog-wait-" + std::to_string(GetCurrentProcessId()) + ".log");
+  std::filesystem::remove(log);
+  SetEnvironmentVariableW(L"VELMORA_ENGINE_LOG", log.c_str());
+  Open("/dialogs");
+  {
+    WindowAnswerer answer(L"#32770", [](HWND dialog) {
+      Sleep(static_cast<DWORD>((engine::HangWatch::kPatience + std::chrono::seconds(2)).count() *
+                               1000));
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    Click(100, 20);
+    ASSERT_TRUE(WaitForTitle("alerted"));
+  }
+  SetEnvironmentVariableW(L"VELMORA_ENGINE_LOG", nullptr);
+  std::ifstream in(log);
+  const std::string logged{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(logged.find("has not answered"), std::string::npos) << logged;
+  in.close();
+  std::filesystem::remove(log);
 }
 
 TEST_F(ViewTest, ClosingTheWindowDuringADialogLoopDismissesItAndClosesTheBrowser) {

@@ -74,6 +74,7 @@ void BrowserImpl::OnPageCrashed(const devtools::NoParams&) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   Log("the page of browser " + std::to_string(identifier_) + " crashed");
   page_crashed_ = true;
+  hang_watch_.Reset();
   loading_ = false;
   surface_->DropFrame();
   surface_->SetNotice(
@@ -100,6 +101,7 @@ void BrowserImpl::OnFrameNavigated(const devtools::NavigatedFrame& navigated) {
   if (load_handler) load_handler->OnLoadStart(this, frame.get());
   if (!frame->IsMain()) return;
   has_document_ = true;
+  hang_watch_.Reset();  // a new document, maybe of a new renderer
   if (!page_crashed_) surface_->ClearNotice();
   // Every new target commits an empty document first; not a place to return to.
   if (navigated.url != "about:blank") last_url_ = navigated.url;

@@ -190,13 +190,16 @@ void BrowserImpl::OnViewDestroyed() {
   Engine::Get().Post([self] { self->CloseNow(); });
 }
 
-void BrowserImpl::OnViewNoticeButton(size_t) {
+void BrowserImpl::OnViewNoticeButton(size_t button) {
   VELMORA_CHECK_ON(Engine::Get().main_thread());
   CefRefPtr<BrowserImpl> self = this;
-  // A crashed page comes back on its own; a stopped browser needs the engine.
-  Engine::Get().Post([self] {
+  // A crashed or hung page comes back on its own; a stopped browser needs the
+  // engine.
+  Engine::Get().Post([self, button] {
     if (self->page_crashed_) {
       self->ReloadCrashedPage();
+    } else if (self->hang_watch_.ShowsNotice()) {
+      self->OnHungPageChoice(button);
     } else {
       Engine::Get().RequestRestart();
     }
@@ -282,6 +285,7 @@ void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {
   session_->Send("Runtime.runIfWaitingForDebugger", {}, [self](const devtools::Message& reply) {
     if (reply.error.empty()) self->OnCreated();
   });
+  WatchForHang(session_);
 }
 
 void BrowserImpl::OnCreated() {
@@ -310,6 +314,7 @@ void BrowserImpl::Detach() {
   screencast_started_ = false;
   frame_seen_ = std::make_shared<std::atomic<bool>>(false);
   document_loads_.Clear();
+  hang_watch_.Reset();
   loading_ = false;
 }
 

@@ -27,6 +27,7 @@
 #include "core/document_loads.h"
 #include "core/event_table.h"
 #include "core/frame_impl.h"
+#include "core/hang_watch.h"
 #include "core/input_gate.h"
 #include "core/page_ui.h"
 #include "devtools/protocol.h"
@@ -150,6 +151,11 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void OnConsoleApiCalled(const devtools::ConsoleCall& call);
   void RefreshHistory();
 
+  // unresponsive_page.cpp, callback thread: a renderer that stops answering.
+  void WatchForHang(std::weak_ptr<DevToolsSession> watched);
+  void TakeHangStep(HangWatch::Step step);
+  void OnHungPageChoice(size_t button);
+
   // document_requests.cpp, callback thread: document requests, paused by Fetch on
   // the session of their frame, and their failures.
   void OnRequestPaused(const devtools::PausedRequest& paused,
@@ -208,6 +214,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
       std::make_shared<std::atomic<bool>>(false);
   DocumentLoads document_loads_;
   InputGate input_;
+  HangWatch hang_watch_;
 
   IMPLEMENT_REFCOUNTING(BrowserImpl);
 };

@@ -147,9 +147,11 @@ void PageUi::OnJsDialog(const devtools::JavascriptDialog& dialog) {
     return;
   }
   const bool offers_stop = may_stop && dialog_streak_.OpensWithOffer(DialogStreak::Clock::now());
+  ++dialogs_shown_;
   OnWindow([weak = weak_from_this(), request = *request, offers_stop](HWND window) {
     const JsDialogAnswer answer = ShowJsDialog(window, request, offers_stop);
     PostBack(weak, [answer](PageUi& page) {
+      --page.dialogs_shown_;
       page.dialog_streak_.Answered(DialogStreak::Clock::now());
       if (answer.stop_dialogs) page.dialogs_stopped_ = true;
       page.send_("Page.handleJavaScriptDialog", JsDialogAnswerParams(answer), {});

@@ -45,6 +45,10 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
   // Whether this object takes events of `method`; any thread.
   static bool TakesEvent(std::string_view method) { return PageEvents().Takes(method); }
 
+  // While one of the page's dialogs waits for the player, and the page with
+  // it.
+  [[nodiscard]] bool WaitsForPlayer() const { return dialogs_shown_ > 0; }
+
   void Input(InputCommand command);
   // The system clipboard's text goes to the page's clipboard before the
   // paste key that follows it.
@@ -77,6 +81,7 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
   // The page's dialogs, until its next document.
   DialogStreak dialog_streak_;
   bool dialogs_stopped_ = false;
+  int dialogs_shown_ = 0;  // not yet answered
 };
 
 }  // namespace engine

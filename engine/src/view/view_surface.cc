@@ -114,6 +114,7 @@ ViewStats ViewSurface::TakeStats() {
   stats.offers_restart = !notice_buttons_.empty();
   stats.notice = notice_;
   stats.notice_buttons = notice_buttons_;
+  stats.notice_button_rects = button_rects_;
   return stats;
 }
 

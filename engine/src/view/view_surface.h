@@ -41,6 +41,7 @@ struct ViewStats {
   bool offers_restart = false;  // the notice has a button
   std::wstring notice;
   std::vector<std::wstring> notice_buttons;
+  std::vector<RECT> notice_button_rects;  // where the last paint put them
 };
 
 // Where decoded frames go: the view's surface, or a test's double.
