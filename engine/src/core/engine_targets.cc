@@ -128,7 +128,7 @@ void Engine::StartBrowser(CefRefPtr<BrowserImpl> browser) {
       return;
     case State::kUnavailable:
       ShowNotice(*browser);
-      if (ever_connected_) waiting_.push_back(browser);
+      if (CanRestart()) waiting_.push_back(browser);
       return;
     default:
       return;
