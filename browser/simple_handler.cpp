@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "base/client_messages.h"
 #include "base/log.h"
@@ -10,6 +9,7 @@
 #include "browser/load_error_page.h"
 #include "browser/main_window.h"
 #include "browser/popup_scheme.h"
+#include "browser/portal_login_page.h"
 #include "browser/shell_thread.h"
 #include "browser/shell_url.h"
 
@@ -46,6 +46,21 @@ void SimpleHandler::SetShellOpenForTesting(ShellOpen shellOpen) noexcept {
   g_shellOpen = shellOpen ? shellOpen : OpenWithShell;
 }
 
+CefRefPtr<SimpleHandler> SimpleHandler::ForGame(std::wstring loginPageUrl) {
+  CefRefPtr<SimpleHandler> handler = new SimpleHandler;
+  handler->m_strLoginPageUrl = std::move(loginPageUrl);
+  return handler;
+}
+
+void SimpleHandler::OnAddressChange(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame,
+                                    const CefString& url) {
+  // The portal sends a player who signs out from the game to its login page, which belongs in the
+  // login window, not in the game's.
+  if (m_strLoginPageUrl.empty() || !frame->IsMain()) return;
+  if (!IsPortalLoginPage(url.ToWString(), m_strLoginPageUrl)) return;
+  if (const HWND hObserver = m_hObserver.load()) PostMessageW(hObserver, WM_SIGNED_OUT, 0, 0);
+}
+
 void SimpleHandler::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString& title) {
   // The browser's own child window, not the skinned window around it, carries the page title.
   SetWindowTextW(browser->GetHost()->GetWindowHandle(), title.ToWString().c_str());
@@ -74,7 +89,7 @@ void SimpleHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
     std::lock_guard<std::mutex> lock(m_registryLock);
     browserList.push_back(browser);
   }
-  if (const HWND hObserver = m_hRegistrationObserver.load()) {
+  if (const HWND hObserver = m_hObserver.load()) {
     PostMessageW(hObserver, WM_BROWSER_REGISTERED, 0, 0);
   }
 }
@@ -102,15 +117,20 @@ void SimpleHandler::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame
 bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                    CefRefPtr<CefRequest> request, bool) {
   const std::wstring url = request->GetURL().ToWString();
+  // A frame of another site (an advert) may carry the marker as it likes: that stays an ordinary
+  // navigation of that frame.
+  if (!HasGameMarker(url) || !frame ||
+      !MayEnterGame(frame->IsMain(), FrameDocument(frame), FrameDocument(browser->GetMainFrame())))
+    return false;
   // A browser on its way out (its window closing, or closed and still finishing a navigation)
   // would otherwise open a new game window right after the player closed one.
-  if (HasGameMarker(url) && frame &&
-      MayEnterGame(frame->IsMain(), FrameDocument(frame), FrameDocument(browser->GetMainFrame())) &&
-      !m_bClosing && IsRegistered(browser)) {
+  if (!m_bClosing && IsRegistered(browser)) {
     // Synchronous: `url` lives until the login window has copied it.
     SendMessageW(g_hMainWnd.load(), WM_ENTER_GAME, 0, reinterpret_cast<LPARAM>(url.c_str()));
   }
-  return false;  // the navigation goes on where it happened
+  // The game runs in the game window alone: loaded in the login browser as well, it would be a
+  // second, unseen session of the player's.
+  return m_strLoginPageUrl.empty();
 }
 
 bool SimpleHandler::IsRegistered(const CefRefPtr<CefBrowser>& browser) {
@@ -125,11 +145,10 @@ CefRefPtr<CefBrowser> SimpleHandler::GetFirstBrowser() {
 }
 
 void SimpleHandler::CloseAllBrowsers(bool forceClose) {
-  StopAnnouncingGame();
-  std::vector<CefRefPtr<CefBrowser>> open;
+  std::list<CefRefPtr<CefBrowser>> open;
   {
     std::lock_guard<std::mutex> lock(m_registryLock);
-    open.assign(browserList.begin(), browserList.end());
+    open.swap(browserList);
   }
   for (const CefRefPtr<CefBrowser>& browser : open) browser->GetHost()->CloseBrowser(forceClose);
 }

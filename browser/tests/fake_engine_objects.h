@@ -58,6 +58,9 @@ class FakeBrowserHostForTesting : public CefBrowserHost {
   int closeRequests = 0;
   // Each WasHidden argument, in order.
   std::vector<bool> hiddenCalls;
+  // The notice shown last, and what a click on it would run.
+  std::wstring noticeText, noticeButton;
+  CefRefPtr<CefTask> noticeClick;
 
   CefWindowHandle GetWindowHandle() override { return m_hWnd; }
   void CloseBrowser(bool) override { ++closeRequests; }
@@ -73,6 +76,12 @@ class FakeBrowserHostForTesting : public CefBrowserHost {
   void WasResized() override {}
   void WasHidden(bool hidden) override { hiddenCalls.push_back(hidden); }
   void NotifyMoveOrResizeStarted() override {}
+  void ShowNotice(const CefString& text, const CefString& button,
+                  CefRefPtr<CefTask> onClick) override {
+    noticeText = text.ToWString();
+    noticeButton = button.ToWString();
+    noticeClick = onClick;
+  }
 
  private:
   HWND m_hWnd;

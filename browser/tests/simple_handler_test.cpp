@@ -110,7 +110,7 @@ TEST(BrowserRegistryTest, RegistrationWakesTheObserverAfterTheBrowserIsListed) {
                             PM_REMOVE))
       << "no observer yet";
 
-  handler->SetRegistrationObserver(observer.Handle());
+  handler->SetObserver(observer.Handle());
   Browser later = new FakeBrowserForTesting(8);
   std::thread([&] { handler->OnAfterCreated(later.get()); }).join();
   ASSERT_TRUE(PeekMessageW(&msg, observer.Handle(), WM_BROWSER_REGISTERED, WM_BROWSER_REGISTERED,
@@ -123,7 +123,7 @@ TEST(BrowserRegistryTest, RegistrationWakesTheObserverAfterTheBrowserIsListed) {
   EXPECT_EQ(FirstId(*handler), 7);
 }
 
-TEST(BrowserRegistryTest, CloseAllBrowsersAsksEachBrowserOnce) {
+TEST(BrowserRegistryTest, CloseAllBrowsersAsksEachBrowserOnceAndHandsItOutNoMore) {
   CefRefPtr<SimpleHandler> handler = new SimpleHandler;
   Browser first = new FakeBrowserForTesting(1), second = new FakeBrowserForTesting(2);
   handler->OnAfterCreated(first.get());
@@ -131,6 +131,14 @@ TEST(BrowserRegistryTest, CloseAllBrowsersAsksEachBrowserOnce) {
   handler->CloseAllBrowsers(true);
   EXPECT_EQ(first->Host().closeRequests, 1);
   EXPECT_EQ(second->Host().closeRequests, 1);
+  EXPECT_EQ(FirstId(*handler), 0) << "gone before the engine reports them closed";
+  handler->OnBeforeClose(first.get());
+  EXPECT_TRUE(first->HasOneRef());
+
+  Browser next = new FakeBrowserForTesting(3);
+  handler->OnAfterCreated(next.get());
+  EXPECT_EQ(FirstId(*handler), 3) << "a browser created later registers as usual";
+  handler->OnBeforeClose(next.get());
 }
 
 TEST(SimpleHandlerTest, OffersExactlyItsFourHandlers) {
@@ -169,27 +177,39 @@ class NavigationPolicyTest : public testing::Test {
   RecordingWindowForTesting m_loginWindow;
 };
 
-TEST_F(NavigationPolicyTest, AGameAddressIsAnnouncedOnceAndStillLoads) {
-  CefRefPtr<SimpleHandler> gameHandler = new SimpleHandler;
-  EXPECT_FALSE(Browse(*g_simpleHandler, L"http://g.example/?client=2&client=3"));
-  EXPECT_FALSE(Browse(*g_simpleHandler, L"http://g.example/hop?client=3", true));
+TEST_F(NavigationPolicyTest, AGameAddressIsAnnouncedOnceAndLoadsOnlyInTheGame) {
+  CefRefPtr<SimpleHandler> gameHandler = SimpleHandler::ForGame(L"http://g.example/login/");
+  EXPECT_TRUE(Browse(*g_simpleHandler, L"http://g.example/?client=2&client=3"));
+  EXPECT_TRUE(Browse(*g_simpleHandler, L"http://g.example/hop?client=3", true));
   EXPECT_FALSE(Browse(*gameHandler, L"http://g.example/#client=2"));
   EXPECT_FALSE(Browse(*g_simpleHandler, L"http://g.example/?Client=2"));
   EXPECT_FALSE(Browse(*g_simpleHandler, L"http://g.example/news"));
+  EXPECT_FALSE(Browse(*gameHandler, L"http://g.example/news"));
   EXPECT_EQ(
       m_loginWindow.EnterGameUrls(),
       (std::vector<std::wstring>{L"http://g.example/?client=2&client=3",
                                  L"http://g.example/hop?client=3", L"http://g.example/#client=2"}));
 }
 
-TEST_F(NavigationPolicyTest, WithoutALoginWindowTheNavigationStillGoesOn) {
+TEST_F(NavigationPolicyTest, TheLoginBrowserLoadsNoGameAddressEvenWhenItAnnouncesNone) {
+  Browser closed = new FakeBrowserForTesting(2);
+  g_simpleHandler->OnAfterCreated(closed.get());
+  g_simpleHandler->CloseAllBrowsers(true);
+  EXPECT_TRUE(Browse(*g_simpleHandler, L"http://g.example/late?client=2", false, closed));
   g_hMainWnd = nullptr;
-  EXPECT_FALSE(Browse(*g_simpleHandler, L"http://g.example/?client=2"));
+  EXPECT_TRUE(Browse(*g_simpleHandler, L"http://g.example/?client=2"));
+  EXPECT_TRUE(m_loginWindow.EnterGameUrls().empty());
+}
+
+TEST_F(NavigationPolicyTest, WithoutALoginWindowTheGameStillLoads) {
+  g_hMainWnd = nullptr;
+  EXPECT_FALSE(
+      Browse(*SimpleHandler::ForGame(L"http://g.example/login/"), L"http://g.example/?client=2"));
   EXPECT_TRUE(m_loginWindow.EnterGameUrls().empty());
 }
 
 TEST_F(NavigationPolicyTest, ABrowserThatIsClosingOrClosedAnnouncesNothing) {
-  CefRefPtr<SimpleHandler> gameHandler = new SimpleHandler;
+  CefRefPtr<SimpleHandler> gameHandler = SimpleHandler::ForGame(L"http://g.example/login/");
   Browser closed = new FakeBrowserForTesting(2);
   gameHandler->OnAfterCreated(closed.get());
   gameHandler->OnBeforeClose(closed.get());
@@ -201,7 +221,7 @@ TEST_F(NavigationPolicyTest, ABrowserThatIsClosingOrClosedAnnouncesNothing) {
   EXPECT_FALSE(Browse(*gameHandler, L"http://g.example/in-flight?client=2", false, closing));
   EXPECT_FALSE(Browse(*gameHandler, L"http://g.example/new?client=2"));
   EXPECT_TRUE(m_loginWindow.EnterGameUrls().empty());
-  EXPECT_FALSE(Browse(*g_simpleHandler, L"http://g.example/?client=2")) << "other handlers go on";
+  EXPECT_TRUE(Browse(*g_simpleHandler, L"http://g.example/?client=2")) << "other handlers go on";
   EXPECT_EQ(m_loginWindow.EnterGameUrls().size(), 1u);
 }
 
@@ -220,22 +240,27 @@ TEST_F(NavigationPolicyTest, OnlyTheTopFrameAndFramesOfItsSiteAnnounceTheGame) {
   };
   CefRefPtr<CefFrame> top = browser->GetMainFrame();
   CefRefPtr<CefFrame> advert = frame(L"https://ads.example.net/banner", top);
+  // The login browser loads no game address itself; an advert's stays its own navigation.
   const struct {
     CefRefPtr<CefFrame> frame;
     const wchar_t* url;
+    bool enters;
   } navigations[] = {
-      {top, L"https://game.example/play?client=2&n=1"},
-      {frame(L"https://news.velmora.example/", top), L"https://game.example/play?client=2&n=2"},
-      {frame(L"", top), L"https://game.example/play?client=2&n=3"},
-      {frame(L"about:blank", top), L"https://game.example/play?client=2&n=4"},
-      {advert, L"https://ads.example.net/phish?client=2"},
-      {advert, L"https://www.velmora.example/zivorod/vlmr/?client=2"},
-      {frame(L"", advert), L"https://ads.example.net/inner?client=2"},
-      {frame(L"about:srcdoc", advert), L"https://ads.example.net/srcdoc?client=2"},
+      {top, L"https://game.example/play?client=2&n=1", true},
+      {frame(L"https://news.velmora.example/", top), L"https://game.example/play?client=2&n=2",
+       true},
+      {frame(L"", top), L"https://game.example/play?client=2&n=3", true},
+      {frame(L"about:blank", top), L"https://game.example/play?client=2&n=4", true},
+      {advert, L"https://ads.example.net/phish?client=2", false},
+      {advert, L"https://www.velmora.example/zivorod/vlmr/?client=2", false},
+      {frame(L"", advert), L"https://ads.example.net/inner?client=2", false},
+      {frame(L"about:srcdoc", advert), L"https://ads.example.net/srcdoc?client=2", false},
   };
-  for (const auto& [navigating, url] : navigations) {
-    EXPECT_FALSE(g_simpleHandler->OnBeforeBrowse(browser.get(), navigating,
-                                                 new FakeRequestForTesting(url), false));
+  for (const auto& [navigating, url, enters] : navigations) {
+    EXPECT_EQ(g_simpleHandler->OnBeforeBrowse(browser.get(), navigating,
+                                              new FakeRequestForTesting(url), false),
+              enters)
+        << url;
   }
   g_simpleHandler->OnBeforeClose(browser.get());
   EXPECT_EQ(
@@ -243,6 +268,30 @@ TEST_F(NavigationPolicyTest, OnlyTheTopFrameAndFramesOfItsSiteAnnounceTheGame) {
       (std::vector<std::wstring>{
           L"https://game.example/play?client=2&n=1", L"https://game.example/play?client=2&n=2",
           L"https://game.example/play?client=2&n=3", L"https://game.example/play?client=2&n=4"}));
+}
+
+TEST(SignOutPolicyTest, TheGameBrowserCommittingThePortalsLoginPageSignsOut) {
+  RecordingWindowForTesting observer;
+  CefRefPtr<SimpleHandler> gameHandler = SimpleHandler::ForGame(L"http://g.example/login/");
+  gameHandler->SetObserver(observer.Handle());
+  Browser game = new FakeBrowserForTesting(1);
+  CefRefPtr<FakeFrameForTesting> subFrame = new FakeFrameForTesting;
+  subFrame->isMain = false;
+  const auto signedOut = [&] {
+    MSG msg;
+    return PeekMessageW(&msg, observer.Handle(), WM_SIGNED_OUT, WM_SIGNED_OUT, PM_REMOVE) != FALSE;
+  };
+
+  gameHandler->OnAddressChange(game.get(), game->GetMainFrame(), L"http://g.example/play?client=2");
+  gameHandler->OnAddressChange(game.get(), subFrame.get(), L"http://g.example/login/");
+  g_simpleHandler->SetObserver(observer.Handle());
+  g_simpleHandler->OnAddressChange(game.get(), game->GetMainFrame(), L"http://g.example/login/");
+  g_simpleHandler->SetObserver(nullptr);
+  EXPECT_FALSE(signedOut()) << "another page, a sub-frame, the login browser";
+
+  gameHandler->OnAddressChange(game.get(), game->GetMainFrame(), L"http://g.example/login/?bye");
+  EXPECT_TRUE(signedOut());
+  EXPECT_FALSE(signedOut()) << "one message per commit";
 }
 
 std::vector<std::wstring> g_shellOpened;

@@ -116,6 +116,16 @@ void BrowserImpl::WasHidden(bool hidden) {
   Engine::Get().Post([self, hidden] { self->SetHidden(hidden); });
 }
 
+void BrowserImpl::ShowNotice(const CefString& text, const CefString& button,
+                             CefRefPtr<CefTask> on_click) {
+  CefRefPtr<BrowserImpl> self = this;
+  Engine::Get().Post([self, text = text.ToWString(), button = button.ToWString(), on_click] {
+    if (self->closed_) return;
+    self->notice_click_ = on_click;
+    self->surface_->SetNotice(text, true, button);
+  });
+}
+
 void BrowserImpl::SetHidden(bool hidden) {
   if (hidden_ == hidden) return;
   hidden_ = hidden;
@@ -193,10 +203,13 @@ void BrowserImpl::OnViewDestroyed() {
 void BrowserImpl::OnViewNoticeButton(size_t button) {
   VELMORA_CHECK_ON(Engine::Get().main_thread());
   CefRefPtr<BrowserImpl> self = this;
-  // A crashed or hung page comes back on its own; a stopped browser needs the
-  // engine.
+  // A notice of the client's runs its click; a crashed or hung page comes
+  // back on its own; a stopped browser needs the engine.
   Engine::Get().Post([self, button] {
-    if (self->page_crashed_) {
+    if (CefRefPtr<CefTask> click = std::exchange(self->notice_click_, nullptr)) {
+      self->surface_->ClearNotice();
+      click->Execute();
+    } else if (self->page_crashed_) {
       self->ReloadCrashedPage();
     } else if (self->hang_watch_.ShowsNotice()) {
       self->OnHungPageChoice(button);
@@ -315,6 +328,7 @@ void BrowserImpl::Detach() {
   frame_seen_ = std::make_shared<std::atomic<bool>>(false);
   document_loads_.Clear();
   hang_watch_.Reset();
+  notice_click_ = nullptr;
   loading_ = false;
 }
 
@@ -332,6 +346,7 @@ void BrowserImpl::CloseNow() {
   }
   decoder_.reset();
   page_ui_.reset();
+  notice_click_ = nullptr;
   Engine::Get().Forget(this);
   if (created_) {
     if (auto handler = client_ ? client_->GetLifeSpanHandler() : nullptr)

@@ -19,7 +19,9 @@ void BrowserImpl::WatchForHang(std::weak_ptr<DevToolsSession> watched) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   // Each attach of a target watches its own session, until it is gone.
   if (closed_ || !session_ || watched.lock() != session_) return;
-  const bool waiting_for_player = page_crashed_ || (page_ui_ && page_ui_->WaitsForPlayer());
+  // A crashed page, one of its dialogs or a notice of the client's covers it.
+  const bool waiting_for_player =
+      page_crashed_ || notice_click_ || (page_ui_ && page_ui_->WaitsForPlayer());
   TakeHangStep(hang_watch_.Tick(HangWatch::Clock::now(), waiting_for_player));
   CefRefPtr<BrowserImpl> self = this;
   Engine::Get().PostDelayed([self, watched] { self->WatchForHang(watched); },
