@@ -244,12 +244,13 @@ TEST_F(HostilePageTest, AFrameOfAnotherSiteThatGoesToAGameAddressOpensNoGame) {
   RecordingWindowForTesting loginWindow;
   g_hMainWnd = loginWindow.Handle();
   Open("/framed-login");
+  // The frame of the page's own site enters (and the login browser loads no game address);
+  // the advert's address is its own business, and loads.
   ASSERT_TRUE(PumpUntil([&] {
-    return server_->WasRequested("/phish?client=2") && server_->WasRequested("/game?client=3");
+    return server_->WasRequested("/phish?client=2") && !loginWindow.EnterGameUrls().empty();
   }));
   Pump(500);
   g_hMainWnd = nullptr;
-  // The frame of the page's own site enters; the advert's address is its own business.
   EXPECT_EQ(loginWindow.EnterGameUrls(),
             std::vector<std::wstring>{CefString(server_->Url("/game?client=3")).ToWString()});
 }
