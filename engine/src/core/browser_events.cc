@@ -26,44 +26,37 @@ CefPopupFeatures PopupFeatures(const std::vector<std::string>& features) {
 
 }  // namespace
 
-const BrowserImpl::Events& BrowserImpl::PageEvents() {
-  using devtools::ParseFrameEvent;
-  using devtools::ParseNetworkLoad;
-  static const Events events = {
-      Events::On<devtools::ParseRequestPaused, &BrowserImpl::OnRequestPaused>(
-          "Fetch.requestPaused"),
-      Events::On<devtools::ParseAttachedToTarget, &BrowserImpl::OnTargetAttached>(
-          "Target.attachedToTarget"),
-      Events::On<devtools::ParseDetachedFromTarget, &BrowserImpl::OnTargetDetached>(
-          "Target.detachedFromTarget"),
-      Events::On<devtools::ParseFrameNavigated, &BrowserImpl::OnFrameNavigated>(
-          "Page.frameNavigated"),
-      Events::On<ParseFrameEvent, &BrowserImpl::OnFrameAttached>("Page.frameAttached"),
-      Events::On<ParseFrameEvent, &BrowserImpl::OnFrameDetached>("Page.frameDetached"),
-      Events::On<ParseFrameEvent, &BrowserImpl::OnFrameStartedLoading>("Page.frameStartedLoading"),
-      Events::On<ParseFrameEvent, &BrowserImpl::OnFrameStoppedLoading>("Page.frameStoppedLoading"),
-      Events::On<devtools::ParseLifecycleEvent, &BrowserImpl::OnLifecycleEvent>(
-          "Page.lifecycleEvent"),
-      Events::On<ParseNetworkLoad, &BrowserImpl::OnLoadingFailed>("Network.loadingFailed"),
-      Events::On<ParseNetworkLoad, &BrowserImpl::OnLoadingFinished>("Network.loadingFinished"),
-      Events::On<devtools::ParseWindowOpen, &BrowserImpl::OnWindowOpen>("Page.windowOpen"),
-      Events::On<devtools::ParseBindingCalled, &BrowserImpl::OnBindingCalled>(
-          "Runtime.bindingCalled"),
-      Events::On<devtools::ParseConsoleApiCalled, &BrowserImpl::OnConsoleApiCalled>(
-          "Runtime.consoleAPICalled"),
-      Events::On<devtools::ParseNoParams, &BrowserImpl::OnPageCrashed>("Inspector.targetCrashed"),
-      Events::On<devtools::ParseAuthRequired, &BrowserImpl::OnAuthRequired>("Fetch.authRequired"),
-      Events::On<devtools::ParseJavascriptDialogOpening, &BrowserImpl::OnDialogOpening>(
-          "Page.javascriptDialogOpening"),
-      Events::On<devtools::ParseJavascriptDialogClosed, &BrowserImpl::OnDialogClosed>(
-          "Page.javascriptDialogClosed"),
-  };
-  return events;
-}
-
-bool BrowserImpl::TakesEvent(std::string_view method) {
-  return PageEvents().Takes(method) || PageUi::TakesEvent(method);
-}
+const BrowserImpl::Events BrowserImpl::kPageEvents = {
+    Events::On<devtools::ParseRequestPaused, &BrowserImpl::OnRequestPaused>("Fetch.requestPaused"),
+    Events::On<devtools::ParseAttachedToTarget, &BrowserImpl::OnTargetAttached>(
+        "Target.attachedToTarget"),
+    Events::On<devtools::ParseDetachedFromTarget, &BrowserImpl::OnTargetDetached>(
+        "Target.detachedFromTarget"),
+    Events::On<devtools::ParseFrameNavigated, &BrowserImpl::OnFrameNavigated>(
+        "Page.frameNavigated"),
+    Events::On<devtools::ParseFrameEvent, &BrowserImpl::OnFrameAttached>("Page.frameAttached"),
+    Events::On<devtools::ParseFrameEvent, &BrowserImpl::OnFrameDetached>("Page.frameDetached"),
+    Events::On<devtools::ParseFrameEvent, &BrowserImpl::OnFrameStartedLoading>(
+        "Page.frameStartedLoading"),
+    Events::On<devtools::ParseFrameEvent, &BrowserImpl::OnFrameStoppedLoading>(
+        "Page.frameStoppedLoading"),
+    Events::On<devtools::ParseLifecycleEvent, &BrowserImpl::OnLifecycleEvent>(
+        "Page.lifecycleEvent"),
+    Events::On<devtools::ParseNetworkLoad, &BrowserImpl::OnLoadingFailed>("Network.loadingFailed"),
+    Events::On<devtools::ParseNetworkLoad, &BrowserImpl::OnLoadingFinished>(
+        "Network.loadingFinished"),
+    Events::On<devtools::ParseWindowOpen, &BrowserImpl::OnWindowOpen>("Page.windowOpen"),
+    Events::On<devtools::ParseBindingCalled, &BrowserImpl::OnBindingCalled>(
+        "Runtime.bindingCalled"),
+    Events::On<devtools::ParseConsoleApiCalled, &BrowserImpl::OnConsoleApiCalled>(
+        "Runtime.consoleAPICalled"),
+    Events::On<devtools::ParseNoParams, &BrowserImpl::OnPageCrashed>("Inspector.targetCrashed"),
+    Events::On<devtools::ParseAuthRequired, &BrowserImpl::OnAuthRequired>("Fetch.authRequired"),
+    Events::On<devtools::ParseJavascriptDialogOpening, &BrowserImpl::OnDialogOpening>(
+        "Page.javascriptDialogOpening"),
+    Events::On<devtools::ParseJavascriptDialogClosed, &BrowserImpl::OnDialogClosed>(
+        "Page.javascriptDialogClosed"),
+};
 
 void BrowserImpl::OnEvent(const devtools::Message& message,
                           const std::shared_ptr<DevToolsSession>& from) {
@@ -73,7 +66,7 @@ void BrowserImpl::OnEvent(const devtools::Message& message,
   if (from == session_ && page_ui_) page_ui_->OnEvent(message);
   if (from == session_ && page_downloads_) page_downloads_->OnEvent(message);
   NoteFrameSession(devtools::StringAt(message.params, "frameId"), from);
-  PageEvents().Dispatch(*this, message, from);
+  kPageEvents.Dispatch(*this, message, from);
 }
 
 void BrowserImpl::OnPageCrashed(const devtools::NoParams&) {

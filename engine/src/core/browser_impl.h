@@ -125,10 +125,6 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // closed it.
   void OnPageGone();
 
-  // Whether the page's events of `method` are taken, by this object or its
-  // page's native parts; any thread.
-  static bool TakesEvent(std::string_view method);
-
  private:
   using Events = EventTable<BrowserImpl, const std::shared_ptr<DevToolsSession>&>;
 
@@ -143,7 +139,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   CefRefPtr<FrameImpl> FrameFor(const std::string& devtools_id, const std::string& parent_id = {});
 
   // browser_events.cc, callback thread: the events of the page and its frames.
-  static const Events& PageEvents();
+  static const Events kPageEvents;
   void OnFrameNavigated(const devtools::NavigatedFrame& navigated);
   void OnFrameAttached(const devtools::FrameEvent& event);
   void OnFrameDetached(const devtools::FrameEvent& event);

@@ -91,7 +91,7 @@ class Engine {
 
   // engine_targets.cc, callback thread.
   using RootEvents = EventTable<Engine>;
-  static const RootEvents& RootSessionEvents();
+  static const RootEvents kRootSessionEvents;
   // Whether any part of the engine takes events of `method`; any thread.
   static bool TakesEvent(std::string_view method);
   void OnRootEvent(const devtools::Message& message);

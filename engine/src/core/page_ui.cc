@@ -68,26 +68,22 @@ void PageUi::Attach(const std::string& main_frame_id) {
   send_("Page.setInterceptFileChooserDialog", {{"enabled", true}}, {});
 }
 
-const PageUi::Events& PageUi::PageEvents() {
-  static const Events events = {
-      Events::On<devtools::ParseBindingCalled, &PageUi::OnBindingCalled>("Runtime.bindingCalled"),
-      Events::On<devtools::ParseJavascriptDialogOpening, &PageUi::OnJsDialog>(
-          "Page.javascriptDialogOpening"),
-      Events::On<devtools::ParseFileChooserOpened, &PageUi::OnFileChooser>(
-          "Page.fileChooserOpened"),
-      Events::On<devtools::ParseExecutionContextCreated, &PageUi::OnContextCreated>(
-          "Runtime.executionContextCreated"),
-      Events::On<devtools::ParseExecutionContextDestroyed, &PageUi::OnContextDestroyed>(
-          "Runtime.executionContextDestroyed"),
-      Events::On<devtools::ParseNoParams, &PageUi::OnContextsCleared>(
-          "Runtime.executionContextsCleared"),
-  };
-  return events;
-}
+const PageUi::Events PageUi::kPageEvents = {
+    Events::On<devtools::ParseBindingCalled, &PageUi::OnBindingCalled>("Runtime.bindingCalled"),
+    Events::On<devtools::ParseJavascriptDialogOpening, &PageUi::OnJsDialog>(
+        "Page.javascriptDialogOpening"),
+    Events::On<devtools::ParseFileChooserOpened, &PageUi::OnFileChooser>("Page.fileChooserOpened"),
+    Events::On<devtools::ParseExecutionContextCreated, &PageUi::OnContextCreated>(
+        "Runtime.executionContextCreated"),
+    Events::On<devtools::ParseExecutionContextDestroyed, &PageUi::OnContextDestroyed>(
+        "Runtime.executionContextDestroyed"),
+    Events::On<devtools::ParseNoParams, &PageUi::OnContextsCleared>(
+        "Runtime.executionContextsCleared"),
+};
 
 void PageUi::OnEvent(const devtools::Message& message) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
-  PageEvents().Dispatch(*this, message);
+  kPageEvents.Dispatch(*this, message);
 }
 
 void PageUi::Input(InputCommand command) {

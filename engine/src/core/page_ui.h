@@ -45,8 +45,6 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
   // The events of the page's own session; those that are not this object's
   // are let by.
   void OnEvent(const devtools::Message& message);
-  // Whether this object takes events of `method`; any thread.
-  static bool TakesEvent(std::string_view method) { return PageEvents().Takes(method); }
 
   // While one of the page's dialogs waits for the player, and the page with
   // it.
@@ -59,7 +57,7 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
 
  private:
   using Events = EventTable<PageUi>;
-  static const Events& PageEvents();
+  static const Events kPageEvents;
   void OnBindingCalled(const devtools::BindingCall& call);
   void OnViewReport(const devtools::Json& report, int context_id);
   void OnJsDialog(const devtools::JavascriptDialog& dialog);
