@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "include/cef_browser.h"
@@ -124,6 +125,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void OnCreated();
   void SendViewport();
   void SetHidden(bool hidden);
+  // Tells the browser whether the page is hidden: its frames and its window.
+  void SendVisibility();
+  // Learns the page's window, which is minimised while the page is hidden.
+  void FindWindow();
   void StartScreencast();
   void PassInput(InputCommand command);
   CefRefPtr<FrameImpl> FrameFor(const std::string& devtools_id, const std::string& parent_id = {});
@@ -194,6 +199,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   bool screencast_started_ = false;  // asked for, or due when shown again
   bool page_crashed_ = false;        // its notice is up until the player reloads
   bool hidden_ = false;
+  std::optional<int> window_id_;  // the page's window in the browser, once known
   std::shared_ptr<FrameDecoder> decoder_;
   std::shared_ptr<PageUi> page_ui_;  // from Attach to CloseNow
   // Set by the receive thread once a frame has arrived.

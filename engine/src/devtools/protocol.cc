@@ -223,7 +223,8 @@ Json AutoAttachParams() {
   return {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}};
 }
 
-Json CreateTargetParams() { return {{"url", "about:blank"}}; }
+// Each page in a window of its own, so that minimising one hides no other.
+Json CreateTargetParams() { return {{"url", "about:blank"}, {"newWindow", true}}; }
 
 Json DocumentFetchPatterns() {
   return {{"patterns",
