@@ -59,8 +59,8 @@ void Blit(HWND hwnd, const engine::Bitmap& frame) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   HDC dc = GetDC(hwnd);
-  SetDIBitsToDevice(dc, 0, 0, frame.width, frame.height, 0, 0, 0, frame.height,
-                    frame.pixels.data(), &info, DIB_RGB_COLORS);
+  SetDIBitsToDevice(dc, 0, 0, frame.width, frame.height, 0, 0, 0, frame.height, frame.pixels.data(),
+                    &info, DIB_RGB_COLORS);
   GdiFlush();
   ReleaseDC(hwnd, dc);
 }
@@ -85,7 +85,8 @@ int wmain(int argc, wchar_t** argv) {
   const double fresh_ms = MillisecondsSince(start);
 
   engine::Bitmap reused = fresh;
-  const double reused_ms = MedianMilliseconds(runs, [&] { (void)engine::DecodeJpeg(jpeg, reused); });
+  const double reused_ms =
+      MedianMilliseconds(runs, [&] { (void)engine::DecodeJpeg(jpeg, reused); });
   HWND window = ShowWindowOfSize(fresh.width, fresh.height);
   const double decode_blit_ms = MedianMilliseconds(runs, [&] {
     (void)engine::DecodeJpeg(jpeg, reused);

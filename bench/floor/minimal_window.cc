@@ -33,8 +33,8 @@ double UnixMilliseconds() {
 
 int PrintStartTime() {
   char line[64];
-  const int length = std::snprintf(line, sizeof(line), "{\"started_ms\": %.3f}\n",
-                                   UnixMilliseconds());
+  const int length =
+      std::snprintf(line, sizeof(line), "{\"started_ms\": %.3f}\n", UnixMilliseconds());
   DWORD written = 0;
   WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, static_cast<DWORD>(length), &written, nullptr);
   return 0;
