@@ -236,6 +236,16 @@ TEST(DevToolsVisibilityTest, AHiddenPageIsAskedForNoFramesAndItsWindowIsMinimise
   EXPECT_EQ(ParseWindowForTarget(Json::parse(R"({"bounds":{}})")), std::nullopt);
 }
 
+TEST(DevToolsCommandTest, ThePageGetsTheViewsSizeAndTheScreenItIsOn) {
+  const Json params = DeviceMetricsParams(2560, 1440, 2560, 1440);
+  EXPECT_EQ(params["width"], 2560);
+  EXPECT_EQ(params["height"], 1440);
+  EXPECT_EQ(params["screenWidth"], 2560);
+  EXPECT_EQ(params["screenHeight"], 1440);
+  EXPECT_EQ(params["deviceScaleFactor"], 1) << "pixel for pixel";
+  EXPECT_EQ(DeviceMetricsParams(0, 0, 0, 0)["width"], 1) << "a collapsed view is still a page";
+}
+
 TEST(Base64Test, RoundTripsAndRejectsMalformedText) {
   for (const std::string& bytes :
        std::vector<std::string>{"", "a", "ab", "abc", "abcd", std::string("\0\xFF\x10", 3)}) {

@@ -1,6 +1,8 @@
 // Full-screen mode and its bar: entering from normal and from maximised, the ways back, and the
 // bar's hide and reveal.
 
+#include <string>
+
 #include "ui/game_window_style.h"
 #include "ui/tests/game_window_fixture.h"
 
@@ -64,6 +66,18 @@ TEST_F(FullScreenTest, CoversThePrimaryScreenAndOpensTheBarAtTheTopCentre) {
             WS_EX_TOOLWINDOW);
   // The hide timer runs from the bar's creation.
   EXPECT_TRUE(KillTimer(bar, TIMER_ID_BAR_HIDE));
+}
+
+// Run on a larger test desktop by scripts/run-on-large-screen.sh, which names its size in
+// VELMORA_EXPECT_SCREEN ("2560x1440"); skipped on the usual one.
+TEST_F(FullScreenTest, OnALargeScreenThePageGetsEveryPixelOfIt) {
+  wchar_t expected[32] = {};
+  if (!GetEnvironmentVariableW(L"VELMORA_EXPECT_SCREEN", expected, 32))
+    GTEST_SKIP() << "not on a large test desktop";
+  ASSERT_EQ(std::to_wstring(m_screen.right) + L"x" + std::to_wstring(m_screen.bottom),
+            std::wstring(expected));
+  EnterWithBrowser();
+  ExpectFullScreen();
 }
 
 TEST_F(FullScreenTest, EveryWayBackRestoresTheNormalWindowAndClosesTheBar) {

@@ -249,7 +249,14 @@ void BrowserImpl::Send(const std::string& method, const devtools::Json& params) 
 }
 
 void BrowserImpl::SendViewport() {
-  Send("Emulation.setDeviceMetricsOverride", devtools::DeviceMetricsParams(width_, height_));
+  // The screen the window is on, which a page may size itself by.
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& screen = monitor.rcMonitor;
+  Send("Emulation.setDeviceMetricsOverride",
+       devtools::DeviceMetricsParams(width_, height_, screen.right - screen.left,
+                                     screen.bottom - screen.top));
 }
 
 void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {

@@ -232,9 +232,11 @@ Json DocumentFetchPatterns() {
             {{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Response"}}}}};
 }
 
-Json DeviceMetricsParams(int width, int height) {
+Json DeviceMetricsParams(int width, int height, int screen_width, int screen_height) {
   return {{"width", std::max(width, 1)},
           {"height", std::max(height, 1)},
+          {"screenWidth", std::max(screen_width, 1)},
+          {"screenHeight", std::max(screen_height, 1)},
           {"deviceScaleFactor", 1},
           {"mobile", false}};
 }

@@ -178,7 +178,8 @@ NavigationHistory ParseNavigationHistory(const Json& result);
 Json AutoAttachParams();
 Json CreateTargetParams();
 Json DocumentFetchPatterns();
-Json DeviceMetricsParams(int width, int height);
+// The page's size, and the screen it reports (the headless browser's own is 800 x 600).
+Json DeviceMetricsParams(int width, int height, int screen_width, int screen_height);
 Json ScreencastParams();
 Json NavigateParams(const std::string& url, const std::string& frame_id);
 Json FulfillHtmlParams(const std::string& request_id, const std::string& html_utf8);
