@@ -7,8 +7,6 @@ import shutil
 import signal
 import subprocess
 import tempfile
-import time
-from pathlib import Path
 
 import e2e_session as e2e
 from e2e_session import layout

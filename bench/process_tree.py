@@ -114,12 +114,15 @@ class Tree:
         return dict(by_kind)
 
     def memory(self) -> dict:
-        """PSS of the whole tree, and the browser's renderers: how many and their PSS."""
-        pids = self.pids()
-        renderers = [pid for pid in pids if kind(pid, self.names) == "renderer"]
-        return {"pss_mb": sum(pss_mb(pid) for pid in pids),
-                "renderers": len(renderers),
-                "renderer_pss_mb": sum(pss_mb(pid) for pid in renderers)}
+        """PSS of the whole tree and by kind, and the browser's renderers: how many and their
+        PSS."""
+        by_kind, renderers = Counter(), 0
+        for pid in self.pids():
+            name = kind(pid, self.names)
+            by_kind[name] += pss_mb(pid)
+            renderers += name == "renderer"
+        return {"pss_mb": sum(by_kind.values()), "pss_by_kind": dict(by_kind),
+                "renderers": renderers, "renderer_pss_mb": by_kind["renderer"]}
 
 
 def x_server_pid() -> int:
@@ -141,6 +144,6 @@ def x_server_pid() -> int:
     return 0
 
 
-def describe(cpu: dict) -> str:
+def describe(values: dict) -> str:
     return ", ".join(f"{name} {value:.0f}" for name, value in
-                     sorted(cpu.items(), key=lambda item: -item[1]) if value >= 0.5)
+                     sorted(values.items(), key=lambda item: -item[1]) if value >= 0.5)

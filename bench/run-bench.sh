@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Prints Velmora's figures, each beside the browser's own app window and its floor
-# measured in the same run, from
-# one run against the demo portal on a desktop with a window manager.
+# measured in the same run, against the demo portal on a desktop with a window manager.
 # Not part of make test: figures are printed, never asserted.
 #   bench/run-bench.sh [--rounds N]   (after a build; VELMORA_BUILD_DIR picks the build folder)
 # The browser's native floor client runs on node.

@@ -25,21 +25,23 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
 
 import e2e_session as e2e  # noqa: E402
-from e2e_session import BUILD, ROOT, ClientRun, layout  # noqa: E402
-from portal_server import GAME_PATH, LOGIN_PATH, PortalServer  # noqa: E402
+from e2e_session import BUILD, ClientRun, layout  # noqa: E402
+from portal_server import GAME_PATH, LOGIN_PATH  # noqa: E402
 
 import process_tree  # noqa: E402
 from app_window import AppWindow, page_origin_on_screen  # noqa: E402
+from client_windows import Watcher, first, prefix_processes, probe_json, working_set_mb  # noqa
+from floors import (FLOOR_CLASS, FloorPortal, decode_figures, devtools_floor,  # noqa: E402
+                    engine_switches, floor_window, velmora_imports, wine_start_s)
+from table import print_table  # noqa: E402
 from x_input import Mouse  # noqa: E402
 
-FLOOR_CLASS = "VelmoraBenchFloor"
 LOGIN_VIEW = layout.LOGIN_VIEW  # the login browser window's page
 GAME_VIEW = (1437, 866)  # the game window's page at its start size
 GAME_URL_PATH = f"{GAME_PATH}?{layout.SERVERS[0][1]}"
@@ -48,65 +50,7 @@ CLICKS = 20
 FRAME_MS = 5000
 CPU_S = 5
 SETTLE_S = 2
-FLOOR_ATTEMPTS = 3  # the floor client now and then gets no first frame
 X_SERVER = process_tree.x_server_pid()
-
-
-# ---- reading the windows from outside
-
-def probe_json(*args):
-    return e2e.run_probe(*args)
-
-
-class Watcher:
-    """velmora_probe --watch in the background: each change of a top-level window of one class."""
-
-    def __init__(self, name: str, *args: str):
-        self.file = BUILD / f"bench-watch-{name}.jsonl"
-        # Straight into the file, not through scripts/wine-run, which hands the output over only
-        # once the program has ended: the records are read while the watcher runs.
-        with open(self.file, "w") as out:
-            self.process = subprocess.Popen(
-                ["wine", str(BUILD / "bin" / "velmora_probe.exe"), "--watch", "600000", *args],
-                stdout=out, stderr=subprocess.DEVNULL, env=e2e.wine_environment())
-        time.sleep(2)  # the watcher is up before anything it watches starts
-
-    def records(self) -> list:
-        return [json.loads(line) for line in self.file.read_text().splitlines()
-                if line.startswith("{")]
-
-    def wait_for(self, matches, what: str, timeout: float = 60):
-        return e2e.wait_until(lambda: first(self.records(), matches), what, timeout)
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(timeout=30)
-
-
-def first(records, matches):
-    return next((r for r in records if matches(r)), None)
-
-
-def working_set_mb(pid: int) -> float:
-    record = first(probe_json("--memory", str(pid)), lambda r: r["kind"] == "memory")
-    return record["working_set"] / 2**20 if record else float("nan")
-
-
-def prefix_processes(name: str) -> list:
-    """Host processes of this build's Wine prefix whose program or script starts with `name`."""
-    prefix = f"WINEPREFIX={e2e.wine_environment()['WINEPREFIX']}".encode()
-    found = []
-    for entry in Path("/proc").iterdir():
-        try:
-            argv = (entry / "cmdline").read_bytes().split(b"\0")[:2]
-            environment = (entry / "environ").read_bytes().split(b"\0")
-        except OSError:
-            continue
-        if prefix in environment and any(Path(word.decode(errors="replace")).name.startswith(name)
-                                         for word in argv):
-            found.append(int(entry.name))
-    return found
 
 
 def median(values):
@@ -171,125 +115,6 @@ def cost(tree: process_tree.Tree, frames: dict) -> dict:
             **tree.memory()}
 
 
-# ---- floors
-
-def velmora_imports() -> list:
-    dump = subprocess.run(["i686-w64-mingw32-objdump", "-p", str(BUILD / "bin" / "Velmora.exe")],
-                          capture_output=True, text=True, check=True).stdout
-    return re.findall(r"DLL Name: (\S+)", dump)
-
-
-def floor_window(watcher: Watcher, dlls=()) -> dict:
-    """The minimal program's start to its window on screen; its working set when given DLLs."""
-    seen = {r["hwnd"] for r in watcher.records()}
-    started = time.time()
-    process = subprocess.Popen(["wine", str(BUILD / "bin" / "velmora_bench_window.exe"), *dlls],
-                               env=e2e.wine_environment(), stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    try:
-        shown = watcher.wait_for(lambda r: r["hwnd"] not in seen and r["visible"],
-                                 "the floor program's window")
-        result = {"start_s": shown["t"] / 1000 - started}
-        if dlls:
-            time.sleep(2)
-            window = first(probe_json("--top-class", FLOOR_CLASS), lambda r: r["kind"] == "window")
-            result["working_set_mb"] = working_set_mb(window["pid"]) if window else None
-        return result
-    finally:
-        process.terminate()
-        process.wait(timeout=30)
-        e2e.wait_until(lambda: not first(probe_json("--top-class", FLOOR_CLASS),
-                                         lambda r: r["kind"] == "window"),
-                       "the floor program to end", 30)
-
-
-def wine_start_s() -> float:
-    """Wine's start of a process: from `wine program` to the program's entry point."""
-    started = time.time()
-    done = subprocess.run(["wine", str(BUILD / "bin" / "velmora_bench_window.exe"),
-                           "--start-time"], env=e2e.wine_environment(), capture_output=True,
-                          text=True, timeout=60, check=True)
-    return last_json(done.stdout)["started_ms"] / 1000 - started
-
-
-class FloorPortal:
-    """A demo portal of the bench's own, for the browser driven without the client and for the
-    app window."""
-
-    def __enter__(self):
-        self.server = PortalServer(0)
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        self.host = e2e.portal_host()
-        self.login_url = f"http://{self.host}{LOGIN_PATH}"
-        return self
-
-    def switches(self) -> list:
-        return [f"--host-resolver-rules=MAP {self.host} 127.0.0.1:{self.server.port},"
-                "MAP * ~NOTFOUND"]
-
-    def event_count(self) -> int:
-        return len(self.server.events.since(0))
-
-    def events(self, since: int = 0) -> list:
-        return self.server.events.since(since)
-
-    def wait_for_event(self, matches, what: str, since: int = 0):
-        return e2e.wait_until(lambda: first(self.events(since), matches), what)
-
-    def __exit__(self, *exc):
-        self.server.shutdown()
-        self.server.server_close()
-
-
-def engine_switches(run: ClientRun) -> list:
-    """The switches the engine started its browser with, but the portal's address rules."""
-    launcher = first(prefix_processes("velmora_host_launcher.py"), bool)
-    browser = first(sorted(process_tree.descendants([launcher]) - {launcher}),
-                    lambda pid: process_tree.kind(pid, {}) == "browser")
-    words = process_tree.arguments(browser)[1:] if browser else []
-    return [w for w in words if not w.startswith("--host-resolver-rules")]
-
-
-def devtools_floor(portal: FloorPortal, size: tuple, switches: list, url: str, clicks: int = 0,
-                   save_frame: Path = None) -> dict:
-    """The browser alone, driven by bench/floor/devtools_floor.mjs."""
-    e2e.wait_until(lambda: not e2e.chromium_processes(), "an earlier run's Chromium to end", 30)
-    command = ["node", str(ROOT / "bench" / "floor" / "devtools_floor.mjs"), "--url", url,
-               "--size", f"{size[0]}x{size[1]}", "--clicks", str(clicks)]
-    if save_frame:
-        command += ["--save-frame", str(save_frame)]
-    for attempt in range(FLOOR_ATTEMPTS):
-        done = subprocess.run(command + ["--", *switches, *portal.switches()],
-                              capture_output=True, text=True, timeout=120, check=False)
-        if done.returncode == 0:
-            return json.loads(done.stdout.strip().splitlines()[-1])
-        print(f"run-bench: attempt {attempt + 1}: {done.stderr.strip()}", file=sys.stderr)
-    raise RuntimeError("the browser's floor client failed every attempt")
-
-
-def native_decoder() -> Path:
-    built = BUILD / "bench" / "native_jpeg_decode"
-    source = ROOT / "bench" / "floor" / "native_jpeg_decode.c"
-    if not built.exists() or built.stat().st_mtime < source.stat().st_mtime:
-        built.parent.mkdir(parents=True, exist_ok=True)
-        subprocess.run(["gcc", "-O2", "-o", str(built), str(source), "-ljpeg"], check=True)
-    return built
-
-
-def decode_figures(frame: Path) -> dict:
-    engine = subprocess.run([str(ROOT / "scripts" / "wine-run"),
-                             str(BUILD / "bin" / "velmora_jpeg_bench.exe"), str(frame), "50"],
-                            capture_output=True, text=True, env=e2e.wine_environment(),
-                            timeout=120, check=True)
-    native = subprocess.run([str(native_decoder()), str(frame), "50"], capture_output=True,
-                            text=True, timeout=120, check=True)
-    return {"engine": last_json(engine.stdout), "native": last_json(native.stdout)}
-
-
-def last_json(text: str) -> dict:
-    return json.loads([line for line in text.splitlines() if line.startswith("{")][-1])
-
-
 # ---- the client
 
 def client_start(watcher: Watcher) -> tuple:
@@ -303,7 +128,7 @@ def client_start(watcher: Watcher) -> tuple:
         painted = first(records, lambda r: r["what"] == "browser" and r["top"] == pair["hwnd"]
                         and r["painted"] and r["text"] == "Velmora - Login")
         return ((shown["t"] - start_ms) / 1000, (painted["t"] - start_ms) / 1000,
-                engine_switches(run))
+                engine_switches())
 
 
 def client_tree(run: ClientRun) -> process_tree.Tree:
@@ -421,77 +246,6 @@ def engine_view_figures() -> dict:
     return {"receive_to_paint_ms": float(found.group(1)) if found else None, "text": text}
 
 
-# ---- the table
-
-# name: (unit, goal on the value, goal on the ratio to the anchor, goal on the ratio to the floor)
-ROWS = {
-    "start to login window visible": ("ms", None, None, ("<=", 1.3)),
-    "start to login page painted": ("ms", None, None, ("<=", 1.15)),
-    "marker navigation to game window shown": ("ms", ("<=", 50), None, None),
-    "total CPU in game, game window's size": ("%", None, ("<=", 1.5), None),
-    "total CPU in game, full screen": ("%", None, ("<=", 1.5), None),
-    "CPU per shown frame, game window's size": ("ms", None, None, None),
-    "CPU per shown frame, full screen": ("ms", None, None, None),
-    "frames shown per second, full screen": ("fps", None, None, None),
-    "shown frames / page frames, game window's size": ("", (">=", 0.99), None, None),
-    "shown frames / page frames, full screen": ("", (">=", 0.99), None, None),
-    "total memory (PSS) at login": ("MB", None, ("<=", 1.3), None),
-    "total memory (PSS) in game": ("MB", None, ("<=", 1.3), None),
-    "browser renderers at login": ("", None, None, None),
-    "browser renderers in game": ("", None, None, None),
-    "click by X input to page handler, median": ("ms", None, None, None),
-    "frame received to painted, median": ("ms", ("<=", 10), None, None),
-    "JPEG decode of one 1437x866 frame": ("ms", None, None, None),
-    "working set at the login screen": ("MB", ("<=", 30), None, None),
-    "working set in game": ("MB", ("<=", 30), None, None),
-    "total CPU hidden by boss key": ("%", None, None, None),
-    "client CPU hidden by boss key": ("%", ("<=", 2), None, None),
-    "Velmora.exe size": ("MB", ("<=", 2), None, None),
-    "Velmora-Setup.exe size": ("MB", None, None, None),
-}
-
-
-def meets(value, goal) -> bool:
-    sense, bound = goal
-    return value <= bound if sense == "<=" else value >= bound
-
-
-def verdict(value, goal, what: str) -> str:
-    if not goal:
-        return ""
-    said = f"{goal[0]} {goal[1]}{what}"
-    return said if value is None else said + (" ok" if meets(value, goal) else " MISSED")
-
-
-def cell(value) -> str:
-    if value is None:
-        return f"{'-':>8}"
-    return f"{value:8.2f}" if abs(value) < 10 else f"{value:8.1f}"
-
-
-def ratio_cell(value, over):
-    ratio = value / over if value is not None and over else None
-    return ratio, f"{ratio:6.2f}x" if ratio is not None else f"{'-':>7}"
-
-
-def print_table(figures: dict, anchors: dict, floors: dict, floor_names: dict, notes: list):
-    print(f"{'figure':47} {'client':>8} {'app win':>8} {'ratio':>7} {'floor':>8} {'ratio':>7}"
-          "  goal")
-    for name, (unit, goal, anchor_goal, floor_goal) in ROWS.items():
-        value = figures.get(name)
-        anchor_ratio, anchor_text = ratio_cell(value, anchors.get(name))
-        floor_ratio, floor_text = ratio_cell(value, floors.get(name))
-        goals = [verdict(value, goal, f" {unit}".rstrip()),
-                 verdict(anchor_ratio, anchor_goal, "x app window"),
-                 verdict(floor_ratio, floor_goal, "x floor")]
-        print(f"{name:47} {cell(value)} {cell(anchors.get(name))} {anchor_text} "
-              f"{cell(floors.get(name))} {floor_text}  {unit:3} {'; '.join(g for g in goals if g)}")
-    for name, what in floor_names.items():
-        print(f"floor of {name}: {what}")
-    for note in notes:
-        print(f"note: {note}")
-
-
 def start_figures(rounds: int, portal: FloorPortal, figures, floors, floor_names, notes):
     client_watcher = Watcher("start", "--browser-class", e2e.BROWSER_CLASS)
     floor_watcher = Watcher("floor", "--top-class", FLOOR_CLASS)
@@ -603,6 +357,9 @@ def cost_figures(rounds: int, portal: FloorPortal, figures, anchors, notes):
                     f"{measured['renderers']} ({measured['renderer_pss_mb']:.0f} MB)")
         notes.append(f"{side} at login, renderers (MB): "
                      f"{[(r['login']['renderers'], round(r['login']['renderer_pss_mb'])) for r in results]}")
+        for mode in ("login", "game"):
+            notes.append(f"{side} PSS by process, {mode}, round 1 (MB): "
+                         + process_tree.describe(results[0][mode]["pss_by_kind"]))
         notes.append(f"{side} clicks by X input, medians (ms): "
                      f"{[round(statistics.median(r['clicks']), 1) for r in results]}")
     notes.append("hidden by boss key, CPU % of one core: "
