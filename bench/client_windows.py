@@ -50,12 +50,15 @@ def working_set_mb(pid: int) -> float:
 
 
 def prefix_processes(name: str) -> list:
-    """Host processes of this build's Wine prefix whose program or script starts with `name`."""
+    """Host processes of this build's Wine prefix whose program or script (any word of the
+    command line: an interpreter may take switches before it) starts with `name`."""
     prefix = f"WINEPREFIX={e2e.wine_environment()['WINEPREFIX']}".encode()
     found = []
     for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
         try:
-            argv = (entry / "cmdline").read_bytes().split(b"\0")[:2]
+            argv = (entry / "cmdline").read_bytes().split(b"\0")
             environment = (entry / "environ").read_bytes().split(b"\0")
         except OSError:
             continue

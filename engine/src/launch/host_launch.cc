@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <cwctype>
+#include <optional>
+#include <vector>
 
 #include "base/scoped_handle.h"
 #include "common/log.h"
@@ -83,8 +85,23 @@ std::wstring HostProcessId() {
   return std::to_wstring(std::strtoul(text, nullptr, 10));
 }
 
+// The host's own Python where Debian, Fedora and the rest keep it, isolated
+// (no user site, no PYTHON* variables) and without the site module, neither of
+// which the launcher needs: the player waits for its start. Without one, the
+// script itself, whose "#!/usr/bin/env python3" may first find a slower
+// wrapper (a version manager's shim, itself a shell script).
+std::vector<std::wstring> LauncherCommand(const std::wstring& launcher) {
+  const std::wstring python = ToDosPath(L"/usr/bin/python3");
+  const std::optional<std::wstring> script = ToHostPath(launcher);
+  if (GetFileAttributesW(python.c_str()) == INVALID_FILE_ATTRIBUTES || !script) return {launcher};
+  return {python, L"-I", L"-S", *script};
+}
+
 bool StartLauncher(const std::wstring& launcher, unsigned short port, const std::string& secret) {
-  std::wstring line = JoinCommandLine({launcher, std::to_wstring(port), HostProcessId()});
+  std::vector<std::wstring> words = LauncherCommand(launcher);
+  words.push_back(std::to_wstring(port));
+  words.push_back(HostProcessId());
+  std::wstring line = JoinCommandLine(words);
   std::wstring environment = EnvironmentWith(kLinkSecretVariable, Wide(secret));
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
