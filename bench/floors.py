@@ -101,13 +101,16 @@ def engine_switches() -> list:
 
 
 def devtools_floor(portal: FloorPortal, size: tuple, switches: list, url: str, clicks: int = 0,
-                   save_frame: Path = None) -> dict:
-    """The browser alone, driven by bench/floor/devtools_floor.mjs."""
+                   save_frame: Path = None, close: bool = False) -> dict:
+    """The browser alone, driven by bench/floor/devtools_floor.mjs; with close, ended by
+    Browser.close, timed."""
     e2e.wait_until(lambda: not e2e.chromium_processes(), "an earlier run's Chromium to end", 30)
     command = ["node", str(ROOT / "bench" / "floor" / "devtools_floor.mjs"), "--url", url,
                "--size", f"{size[0]}x{size[1]}", "--clicks", str(clicks)]
     if save_frame:
         command += ["--save-frame", str(save_frame)]
+    if close:
+        command += ["--close", "1"]
     for attempt in range(FLOOR_ATTEMPTS):
         done = subprocess.run(command + ["--", *switches, *portal.switches()],
                               capture_output=True, text=True, timeout=120, check=False)

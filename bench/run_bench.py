@@ -21,6 +21,7 @@ import argparse
 import json
 import os
 import re
+import signal
 import statistics
 import subprocess
 import sys
@@ -129,6 +130,26 @@ def client_start(watcher: Watcher) -> tuple:
                         and r["painted"] and r["text"] == "Velmora - Login")
         return ((shown["t"] - start_ms) / 1000, (painted["t"] - start_ms) / 1000,
                 engine_switches())
+
+
+def client_exit(watcher: Watcher, stop_browser: bool) -> tuple:
+    """The login window's close click to the login pair gone and to the end of the client's
+    process, in ms; with stop_browser, the browser's processes are stopped (SIGSTOP) first."""
+    with ClientRun() as run:
+        _, login, pair = run.login_screen()
+        if stop_browser:
+            for pid in e2e.chromium_processes():
+                os.killpg(os.getpgid(pid), signal.SIGSTOP)
+        clicked_ms = run.click_skin_control(login, "FormLogin.xml", "closebtn") * 1000
+        e2e.wait_until(lambda: run.process.poll() is not None, "the client to end", 30,
+                       interval=0.01)
+        ended_ms = time.time() * 1000
+        # The watcher may write what it saw a moment after the client has ended.
+        gone_ms = max(watcher.wait_for(lambda r, hwnd=window["hwnd"]: r["hwnd"] == hwnd
+                                       and not r["visible"] and r["t"] >= clicked_ms,
+                                       "the login pair to go", timeout=10)["t"]
+                      for window in (login, pair))
+        return gone_ms - clicked_ms, ended_ms - clicked_ms
 
 
 def client_tree(run: ClientRun) -> process_tree.Tree:
@@ -285,6 +306,29 @@ def start_figures(rounds: int, portal: FloorPortal, figures, floors, floor_names
     return switches
 
 
+def exit_figures(rounds: int, portal: FloorPortal, switches: list, figures, floors, floor_names,
+                 notes):
+    watcher = Watcher("exit", "--browser-class", e2e.BROWSER_CLASS)
+    exits = {"gone": [], "end": [], "stopped": [], "floor": []}
+    try:
+        for _ in range(rounds):
+            gone_ms, end_ms = client_exit(watcher, stop_browser=False)
+            exits["gone"].append(gone_ms)
+            exits["end"].append(end_ms)
+            exits["stopped"].append(client_exit(watcher, stop_browser=True)[1])
+            exits["floor"].append(devtools_floor(portal, LOGIN_VIEW, switches, portal.login_url,
+                                                 close=True)["close_ms"])
+    finally:
+        watcher.stop()
+    figures["close click to login windows gone"] = median(exits["gone"])
+    figures["close click to the client's end"] = median(exits["end"])
+    floors["close click to the client's end"] = median(exits["floor"])
+    figures["close click to the end, browser stopped"] = median(exits["stopped"])
+    floor_names["close click to the client's end"] = \
+        "the browser alone: Browser.close from a native DevTools client to its process's end"
+    notes.append(f"exit rounds (ms): {json.dumps(exits)}")
+
+
 def frame_floors(portal: FloorPortal, switches: list, figures, floors, floor_names, notes):
     with tempfile.TemporaryDirectory() as folder:
         frame = Path(folder) / "frame.jpg"
@@ -372,6 +416,7 @@ def measure(rounds: int):
     notes.append(f"load average at the start: {os.getloadavg()}")
     with FloorPortal() as portal:
         switches = start_figures(rounds, portal, figures, floors, floor_names, notes)
+        exit_figures(rounds, portal, switches, figures, floors, floor_names, notes)
         frame_floors(portal, switches, figures, floors, floor_names, notes)
         cost_figures(rounds, portal, figures, anchors, notes)
     view = engine_view_figures()

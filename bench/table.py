@@ -25,6 +25,9 @@ ROWS = {
     "working set in game": ("MB", ("<=", 30), None, None),
     "total CPU hidden by boss key": ("%", None, None, None),
     "client CPU hidden by boss key": ("%", ("<=", 2), None, None),
+    "close click to login windows gone": ("ms", ("<=", 100), None, None),
+    "close click to the client's end": ("ms", ("<=", 3000), None, None),
+    "close click to the end, browser stopped": ("ms", ("<=", 3000), None, None),
     "Velmora.exe size": ("MB", ("<=", 2), None, None),
     "Velmora-Setup.exe size": ("MB", None, None, None),
 }
