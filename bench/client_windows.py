@@ -9,6 +9,8 @@ from pathlib import Path
 import e2e_session as e2e
 from e2e_session import BUILD
 
+import process_tree
+
 
 def probe_json(*args):
     return e2e.run_probe(*args)
@@ -53,16 +55,6 @@ def prefix_processes(name: str) -> list:
     """Host processes of this build's Wine prefix whose program or script (any word of the
     command line: an interpreter may take switches before it) starts with `name`."""
     prefix = f"WINEPREFIX={e2e.wine_environment()['WINEPREFIX']}".encode()
-    found = []
-    for entry in Path("/proc").iterdir():
-        if not entry.name.isdigit():
-            continue
-        try:
-            argv = (entry / "cmdline").read_bytes().split(b"\0")
-            environment = (entry / "environ").read_bytes().split(b"\0")
-        except OSError:
-            continue
-        if prefix in environment and any(Path(word.decode(errors="replace")).name.startswith(name)
-                                         for word in argv):
-            found.append(int(entry.name))
-    return found
+    return [pid for pid in process_tree.all_pids()
+            if any(Path(word).name.startswith(name) for word in process_tree.arguments(pid))
+            and prefix in process_tree.environment(pid)]

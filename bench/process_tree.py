@@ -23,6 +23,18 @@ def _used_ticks(pid) -> int:
     return int(fields[11]) + int(fields[12])  # utime, stime
 
 
+def all_pids() -> list:
+    return [int(entry.name) for entry in Path("/proc").iterdir() if entry.name.isdigit()]
+
+
+def environment(pid: int) -> list:
+    """The process's environment as "NAME=value" bytes."""
+    try:
+        return Path(f"/proc/{pid}/environ").read_bytes().split(b"\0")
+    except OSError:
+        return []
+
+
 def arguments(pid: int) -> list:
     """The process's command line as it was started."""
     try:
@@ -45,12 +57,11 @@ def command_words(pid: int) -> list:
 def descendants(roots) -> set:
     """The roots and every process below them."""
     children = {}
-    for entry in Path("/proc").iterdir():
-        if entry.name.isdigit():
-            try:
-                children.setdefault(int(_stat_fields(entry.name)[1]), []).append(int(entry.name))
-            except (OSError, IndexError):
-                pass
+    for pid in all_pids():
+        try:
+            children.setdefault(int(_stat_fields(pid)[1]), []).append(pid)
+        except (OSError, IndexError):
+            pass
     found, todo = set(), [root for root in roots if root]
     while todo:
         pid = todo.pop()
@@ -132,15 +143,14 @@ def x_server_pid() -> int:
     while pid > 1:
         ancestors.add(pid)
         pid = int(_stat_fields(pid)[1])
-    for entry in Path("/proc").iterdir():
-        if entry.name.isdigit():
-            try:
-                parent = int(_stat_fields(entry.name)[1])
-            except (OSError, IndexError):
-                continue
-            words = command_words(int(entry.name))
-            if parent in ancestors and words and Path(words[0]).name == "Xvfb":
-                return int(entry.name)
+    for pid in all_pids():
+        try:
+            parent = int(_stat_fields(pid)[1])
+        except (OSError, IndexError):
+            continue
+        words = command_words(pid)
+        if parent in ancestors and words and Path(words[0]).name == "Xvfb":
+            return pid
     return 0
 
 
