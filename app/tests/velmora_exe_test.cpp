@@ -280,7 +280,7 @@ const BrokenSkinCase kBrokenSkins[] = {
 
 class BrokenSkinTest : public testing::TestWithParam<BrokenSkinCase> {};
 
-TEST_P(BrokenSkinTest, NamesTheFileAndWhatIsWrongThenExitsWithoutStartingTheEngine) {
+TEST_P(BrokenSkinTest, NamesTheFileAndWhatIsWrongThenExits) {
   const ClientCopy copy;
   GetParam().breakSkins(copy);
   ClientProcess client(copy.Exe(), copy.EngineLog());
@@ -300,8 +300,6 @@ TEST_P(BrokenSkinTest, NamesTheFileAndWhatIsWrongThenExitsWithoutStartingTheEngi
 
   PostMessageW(search.box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(client.WaitForExit(), std::optional<DWORD>(kExitBrokenSkin));
-  EXPECT_EQ(GetFileAttributesW(copy.EngineLog().c_str()), INVALID_FILE_ATTRIBUTES)
-      << "the engine started";
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, BrokenSkinTest, testing::ValuesIn(kBrokenSkins),

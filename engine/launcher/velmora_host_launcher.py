@@ -22,10 +22,10 @@ Lines on the link, client to launcher: "velmora-client", then "arg <word>"
 for none>", then "pid <n>" or "error <text>".
 After "pid" the link carries the pipe's bytes unchanged.
 """
+import fcntl
 import os
 import select
 import signal
-import subprocess
 import sys
 import time
 
@@ -240,26 +240,55 @@ def receive_command_line(client_pid, link_in):
                 return args
 
 
+class Browser:
+    """The browser's process, in a session and process group of its own."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.status = None
+
+    def poll(self):
+        """Its exit status once it has ended, else None."""
+        if self.status is None:
+            ended, status = os.waitpid(self.pid, os.WNOHANG)
+            if ended:
+                self.status = status
+        return self.status
+
+    def wait(self):
+        if self.status is None:
+            self.status = os.waitpid(self.pid, 0)[1]
+        return self.status
+
+
 def start_browser(args):
-    commands_in, commands_out = os.pipe()
-    messages_in, messages_out = os.pipe()
-
-    def put_pipe_on_3_and_4():
-        # Copies first: the pipes' own numbers may be 3 or 4. The browser
-        # keeps these two and nothing else of ours.
-        read_end, write_end = os.dup(commands_in), os.dup(messages_out)
-        os.dup2(read_end, 3)
-        os.dup2(write_end, 4)
-        os.closerange(5, os.sysconf("SC_OPEN_MAX"))
-
+    """Spawned rather than through subprocess, whose import alone is a good part of
+    this program's start, which the player waits for."""
+    # The browser keeps its two pipe ends and nothing else of ours, also what Wine left us.
+    for fd in os.listdir("/proc/self/fd"):
+        if int(fd) > 2:
+            try:
+                os.set_inheritable(int(fd), False)
+            except OSError:
+                pass  # the listing's own descriptor, closed by now
+    # Above 4 first, so that putting one end on 3 cannot overwrite the other.
+    ends = [fcntl.fcntl(end, fcntl.F_DUPFD_CLOEXEC, 5) for end in os.pipe() + os.pipe()]
+    commands_in, commands_out, messages_in, messages_out = ends
     try:
-        child = subprocess.Popen(args, start_new_session=True, stdin=subprocess.DEVNULL,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                 close_fds=False, preexec_fn=put_pipe_on_3_and_4)
+        pid = os.posix_spawnp(args[0], args, os.environ, setsid=True, file_actions=[
+            (os.POSIX_SPAWN_OPEN, 0, os.devnull, os.O_RDONLY, 0),
+            (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
+            (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0),
+            (os.POSIX_SPAWN_DUP2, commands_in, 3),
+            (os.POSIX_SPAWN_DUP2, messages_out, 4)])
+    except OSError:
+        for end in (commands_out, messages_in):
+            os.close(end)
+        raise
     finally:
         os.close(commands_in)
         os.close(messages_out)
-    return child, commands_out, messages_in
+    return Browser(pid), commands_out, messages_in
 
 
 def relay(client_pid, link_in, link_out, child, to_browser, from_browser):

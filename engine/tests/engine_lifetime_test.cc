@@ -37,6 +37,26 @@ TEST_F(EngineTest, ShutdownWithBrowsersOpenReturnsAndLeavesNoBrowserProcess) {
   EXPECT_EQ(client_->EventsOfKind("closed").size(), 2u);
 }
 
+// Each page of the browser's own (a start-up tab, the address bar's popup pages) would hold a
+// renderer that nobody sees. Without a window of its own the browser still stays up when the
+// last of our pages closes.
+TEST_F(EngineTest, TheBrowserRunsNoPageOfItsOwnAndOutlivesItsLastPage) {
+  const std::string marker = BrowserMarker();
+  if (!HostProcessesMentioning(marker)) GTEST_SKIP() << "no host /proc to look at";
+  ASSERT_TRUE(StartOnPlainPage());
+  const std::vector<std::wstring> browser = *HostProcessesMentioning(marker);
+  EXPECT_TRUE(HostDescendantsMentioning(browser, "--top-chrome-webui").empty());
+  // The page's renderer, and at most the spare one the browser keeps for the next site.
+  EXPECT_LE(HostDescendantsMentioning(browser, "--type=renderer").size(), 2u);
+
+  CefRefPtr<CefBrowser> only = client_->browser();
+  ASSERT_TRUE(only);
+  only->GetHost()->CloseBrowser(true);
+  ASSERT_TRUE(PumpUntil([&] { return client_->EventsOfKind("closed").size() == 1; }));
+  ASSERT_TRUE(CreateBrowser(server_->Url("/second"), {0, 0, 300, 200}));
+  EXPECT_TRUE(PumpUntil([&] { return client_->Has("title", "second"); }));
+}
+
 TEST_F(EngineTest, WithoutABrowserTheWindowSaysWhatIsMissingAndNothingIsCreated) {
   SetEnvironmentVariableW(L"VELMORA_BROWSER", L"C:\\nowhere\\chrome.exe");
   EXPECT_FALSE(StartEngine());

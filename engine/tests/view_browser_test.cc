@@ -93,7 +93,8 @@ std::map<std::string, TestResponse> ViewPages() {
         "<script>let frame = 0, tick = 0;"
         "const draw = () => { document.body.style.background = "
         "`rgb(${frame++ % 200}, 40, 40)`; requestAnimationFrame(draw); }; draw();"
-        "setInterval(() => document.title = 'ready:' + ++tick, 200);</script></body></html>"}},
+        "setInterval(() => document.title = `ready:${++tick}:${document.visibilityState}`, 200);"
+        "</script></body></html>"}},
   };
 }
 
@@ -423,7 +424,9 @@ TEST_F(ViewTest, TheSweepShowsUntilTheFirstFrameAndGoesOnceThePageHasLoaded) {
   EXPECT_TRUE(PumpUntil([&] { return !IsSweep(PixelAt(300, 1)); })) << "the bar along the top";
 }
 
-TEST_F(ViewTest, WhileHiddenNoFrameComesThePageRunsOnAndShowingBringsAFreshFrame) {
+// Hidden, the page runs on as in a browser the player has minimised: it knows it is hidden, so
+// it draws nothing and its timers keep a hidden page's pace.
+TEST_F(ViewTest, WhileHiddenNoFrameComesThePageRunsOnHiddenAndShowingBringsAFreshFrame) {
   Open("/animated");
   const HWND child = BrowserWindow();
   CefRefPtr<CefBrowserHost> host = client_->browser()->GetHost();
@@ -431,14 +434,18 @@ TEST_F(ViewTest, WhileHiddenNoFrameComesThePageRunsOnAndShowingBringsAFreshFrame
   Pump(500);  // frames already on their way
   const uint64_t received = engine::TakeViewStats(child)->frames_received;
   const size_t ticks = client_->EventsOfKind("title").size();
-  Pump(1500);
+  ASSERT_TRUE(PumpUntil([&] { return client_->EventsOfKind("title").size() >= ticks + 2; }))
+      << "the page stopped";
+  EXPECT_TRUE(client_->EventsOfKind("title").back().url.ends_with(":hidden"))
+      << client_->EventsOfKind("title").back().url;
   EXPECT_EQ(engine::TakeViewStats(child)->frames_received, received);
-  EXPECT_GE(client_->EventsOfKind("title").size(), ticks + 5) << "the page stopped";
   EXPECT_TRUE(IsSweep(PixelAt(300, 200))) << "the frame from before hiding is still shown";
 
   host->WasHidden(false);
   EXPECT_TRUE(PumpUntil([&] { return !IsSweep(PixelAt(300, 200)); }));
   EXPECT_GT(engine::TakeViewStats(child)->frames_received, received);
+  EXPECT_TRUE(
+      PumpUntil([&] { return client_->EventsOfKind("title").back().url.ends_with(":visible"); }));
 }
 
 TEST_F(ViewTest, AStillPageShownAgainIsPaintedAgain) {

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -134,6 +135,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void OnCreated();
   void SendViewport();
   void SetHidden(bool hidden);
+  // Tells the browser whether the page is hidden: its frames and its window.
+  void SendVisibility();
+  // Learns the page's window, which is minimised while the page is hidden.
+  void FindWindow();
   void StartScreencast();
   void PassInput(InputCommand command);
   CefRefPtr<FrameImpl> FrameFor(const std::string& devtools_id, const std::string& parent_id = {});
@@ -225,6 +230,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // The client's notice is up (ShowNotice) while this is set: what its click runs.
   CefRefPtr<CefTask> notice_click_;
   bool hidden_ = false;
+  std::optional<int> window_id_;  // the page's window in the browser, once known
   std::shared_ptr<FrameDecoder> decoder_;
   std::shared_ptr<PageUi> page_ui_;                // from Attach to CloseNow
   std::shared_ptr<PageDownloads> page_downloads_;  // likewise

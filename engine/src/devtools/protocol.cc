@@ -292,7 +292,8 @@ Json AutoAttachParams() {
   return {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}};
 }
 
-Json CreateTargetParams() { return {{"url", "about:blank"}}; }
+// Each page in a window of its own, so that minimising one hides no other.
+Json CreateTargetParams() { return {{"url", "about:blank"}, {"newWindow", true}}; }
 
 Json DocumentFetchPatterns() {
   return {{"patterns",
@@ -320,9 +321,11 @@ Json DownloadBehaviorParams(const std::string& folder) {
   return {{"behavior", "allowAndName"}, {"downloadPath", folder}, {"eventsEnabled", true}};
 }
 
-Json DeviceMetricsParams(int width, int height) {
+Json DeviceMetricsParams(int width, int height, int screen_width, int screen_height) {
   return {{"width", std::max(width, 1)},
           {"height", std::max(height, 1)},
+          {"screenWidth", std::max(screen_width, 1)},
+          {"screenHeight", std::max(screen_height, 1)},
           {"deviceScaleFactor", 1},
           {"mobile", false}};
 }

@@ -240,7 +240,8 @@ Json ContinueWithAuthParams(const std::string& request_id,
 // Downloads are saved in `folder` (the browser's own path) under their guid,
 // with their events on the session that sends it.
 Json DownloadBehaviorParams(const std::string& folder);
-Json DeviceMetricsParams(int width, int height);
+// The page's size, and the screen it reports (the headless browser's own is 800 x 600).
+Json DeviceMetricsParams(int width, int height, int screen_width, int screen_height);
 Json ScreencastParams();
 Json NavigateParams(const std::string& url, const std::string& frame_id);
 Json FulfillHtmlParams(const std::string& request_id, const std::string& html_utf8);

@@ -52,8 +52,12 @@ std::vector<std::wstring> BrowserSwitches(const BrowserLaunchOptions& options) {
       L"--disable-extensions",
       L"--disable-quic",
       L"--password-store=basic",
-      // Services that call home; site isolation stays on.
-      L"--disable-features=Translate,MediaRouter,OptimizationHints,AutofillServerCommunication",
+      // Pages of the browser's own that nobody sees would each take a renderer: no start-up
+      // window (its new-tab page), and no web pages behind each window's address bar popup.
+      L"--no-startup-window",
+      // Services that call home, and those popups; site isolation stays on.
+      L"--disable-features=Translate,MediaRouter,OptimizationHints,AutofillServerCommunication,"
+      L"WebUIOmniboxPopup,WebUIOmniboxAimPopup,WebUIOmniboxFullPopup",
   };
   if (!options.locale.empty()) switches.push_back(L"--lang=" + options.locale);
   if (!options.user_agent.empty()) switches.push_back(L"--user-agent=" + options.user_agent);

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <cwctype>
+#include <optional>
+#include <vector>
 
 #include "base/scoped_handle.h"
 #include "common/log.h"
@@ -13,6 +15,7 @@
 #include "devtools/command_line_split.h"
 #include "launch/browser_process.h"
 #include "launch/host_link.h"
+#include "launch/host_path.h"
 
 namespace engine {
 
@@ -60,8 +63,20 @@ std::wstring EnvironmentWith(const wchar_t* name, const std::wstring& value) {
   return block;
 }
 
+// The host's own Python where Debian, Fedora and the rest keep it, isolated
+// (no user site, no PYTHON* variables) and without the site module, neither of
+// which the launcher needs: the player waits for its start. Without one, the
+// script itself, whose "#!/usr/bin/env python3" may first find a slower
+// wrapper (a version manager's shim, itself a shell script).
+std::vector<std::wstring> LauncherCommand(const std::wstring& launcher) {
+  const std::wstring python = ToDosPath(L"/usr/bin/python3");
+  const std::optional<std::wstring> script = ToHostPath(launcher);
+  if (GetFileAttributesW(python.c_str()) == INVALID_FILE_ATTRIBUTES || !script) return {launcher};
+  return {python, L"-I", L"-S", *script};
+}
+
 bool StartLauncher(const std::wstring& launcher, const LinkFolder& folder) {
-  std::wstring line = JoinCommandLine({launcher});
+  std::wstring line = JoinCommandLine(LauncherCommand(launcher));
   std::wstring environment = EnvironmentWith(kLinkFolderVariable, folder.host_path);
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);

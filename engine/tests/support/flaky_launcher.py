@@ -11,4 +11,7 @@ if not os.path.exists(mark):
     open(mark, "w").close()
     sys.exit(0)
 real = os.path.join(os.path.dirname(os.path.abspath(__file__)), "velmora_host_launcher.py")
-os.execv(sys.executable, [sys.executable, real])
+# The client may start us as "python3 -I -S <script>" from a Windows path, which leaves
+# sys.executable empty: the interpreter's own file is the one to run again.
+python = os.readlink("/proc/self/exe")
+os.execv(python, [python, "-I", "-S", real])
