@@ -32,18 +32,21 @@ void StartEngine(const CefMainArgs& mainArgs, CefRefPtr<SimpleApp> app,
 }  // namespace
 
 int RunClient(HINSTANCE hInstance, const CefMainArgs& mainArgs, CefRefPtr<SimpleApp> app) {
-  DuiLib::CPaintManagerUI::SetInstance(hInstance);
-  DuiLib::CPaintManagerUI::SetResourcePath(DuiLib::CPaintManagerUI::GetInstancePath() + L"skin");
-  if (const auto broken = FindBrokenSkin(kAllSkins)) {
-    TellPlayer(BrokenSkinMessage(*broken));
-    return kExitBrokenSkin;
-  }
+  // The browser is the slowest to come up, so it starts first, with only the profile it needs
+  // checked before it; the skins are read while it starts, and a broken one ends it again.
   const std::wstring profileFolder = GetAppDataPath();
   if (const velmora::Result<void> probe = ProbeProfileFolder(profileFolder); !probe) {
     TellPlayer(probe.error());
     return kExitProfileUnusable;
   }
   StartEngine(mainArgs, app, profileFolder);
+  DuiLib::CPaintManagerUI::SetInstance(hInstance);
+  DuiLib::CPaintManagerUI::SetResourcePath(DuiLib::CPaintManagerUI::GetInstancePath() + L"skin");
+  if (const auto broken = FindBrokenSkin(kAllSkins)) {
+    ShutdownEngineOnce();
+    TellPlayer(BrokenSkinMessage(*broken));
+    return kExitBrokenSkin;
+  }
 
   auto login = std::make_unique<CDuiFormLogin>();
   const HWND hLogin = login->Create(nullptr, L"Velmora", WS_VISIBLE | WS_OVERLAPPEDWINDOW,

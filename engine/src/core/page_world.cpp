@@ -19,22 +19,19 @@ void PageWorld::Install(DevToolsSession& session) {
   session.Send("Page.addScriptToEvaluateOnNewDocument", {{"source", PageWorldScript()}});
 }
 
-const PageWorld::Events& PageWorld::PageEvents() {
-  static const Events events = {
-      Events::On<devtools::ParseExecutionContextCreated, &PageWorld::OnContextCreated>(
-          "Runtime.executionContextCreated"),
-      Events::On<devtools::ParseExecutionContextDestroyed, &PageWorld::OnContextDestroyed>(
-          "Runtime.executionContextDestroyed"),
-      Events::On<devtools::ParseNoParams, &PageWorld::OnContextsCleared>(
-          "Runtime.executionContextsCleared"),
-  };
-  return events;
-}
+const PageWorld::Events PageWorld::kPageEvents = {
+    Events::On<devtools::ParseExecutionContextCreated, &PageWorld::OnContextCreated>(
+        "Runtime.executionContextCreated"),
+    Events::On<devtools::ParseExecutionContextDestroyed, &PageWorld::OnContextDestroyed>(
+        "Runtime.executionContextDestroyed"),
+    Events::On<devtools::ParseNoParams, &PageWorld::OnContextsCleared>(
+        "Runtime.executionContextsCleared"),
+};
 
 void PageWorld::OnEvent(const devtools::Message& message,
                         const std::shared_ptr<DevToolsSession>& from) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
-  PageEvents().Dispatch(*this, message, from);
+  kPageEvents.Dispatch(*this, message, from);
 }
 
 void PageWorld::OnContextCreated(const devtools::ExecutionContext& context,

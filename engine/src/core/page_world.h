@@ -30,7 +30,7 @@ class PageWorld {
 
  private:
   using Events = EventTable<PageWorld, const std::shared_ptr<DevToolsSession>&>;
-  static const Events& PageEvents();
+  static const Events kPageEvents;
   void OnContextCreated(const devtools::ExecutionContext& context,
                         const std::shared_ptr<DevToolsSession>& from);
   void OnContextDestroyed(const devtools::ExecutionContext& context,
