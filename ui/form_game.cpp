@@ -115,6 +115,8 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_MOVE:
       // In every mode: the layout only places rectangles within the frame the mode has set.
       if (CanLayOut()) UpdateBrowserLayout();
+      // The page knows where its window is (window.screenX, screenY).
+      if (const CefRefPtr<CefBrowserHost> host = BrowserHost()) host->NotifyMoveOrResizeStarted();
       break;
     case WM_ACTIVATE:
       if (CanLayOut()) UpdateBrowserLayout();

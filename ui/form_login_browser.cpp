@@ -97,6 +97,11 @@ LRESULT CDuiFormLoginBrowser::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lPa
     case WM_BROWSER_REGISTERED:
       GiveBrowserTheKeyboard(GetHWND(), g_simpleHandler);
       break;
+    case WM_MOVE:
+      // The page knows where its window is (window.screenX, screenY).
+      if (CefRefPtr<CefBrowser> page = g_simpleHandler->GetFirstBrowser())
+        page->GetHost()->NotifyMoveOrResizeStarted();
+      break;
     case WM_GIVE_PAGE_KEYBOARD:
       // Through this window's own focus, which passes it on, now or once the page's browser is up.
       if (IsWindowVisible(GetHWND())) ::SetFocus(GetHWND());

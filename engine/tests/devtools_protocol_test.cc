@@ -244,14 +244,19 @@ TEST(DevToolsVisibilityTest, AHiddenPageIsAskedForNoFramesAndItsWindowIsMinimise
   EXPECT_EQ(ParseWindowForTarget(Json::parse(R"({"bounds":{}})")), std::nullopt);
 }
 
-TEST(DevToolsCommandTest, ThePageGetsTheViewsSizeAndTheScreenItIsOn) {
-  const Json params = DeviceMetricsParams(2560, 1440, 2560, 1440);
-  EXPECT_EQ(params["width"], 2560);
-  EXPECT_EQ(params["height"], 1440);
+TEST(DevToolsCommandTest, ThePageGetsTheViewsSizeTheScreenItIsOnAndItsPlaceThere) {
+  const Json params = DeviceMetricsParams(1437, 866, 2560, 1440, 240, 70);
+  EXPECT_EQ(params["width"], 1437);
+  EXPECT_EQ(params["height"], 866);
   EXPECT_EQ(params["screenWidth"], 2560);
   EXPECT_EQ(params["screenHeight"], 1440);
+  EXPECT_EQ(params["positionX"], 240);
+  EXPECT_EQ(params["positionY"], 70);
   EXPECT_EQ(params["deviceScaleFactor"], 1) << "pixel for pixel";
-  EXPECT_EQ(DeviceMetricsParams(0, 0, 0, 0)["width"], 1) << "a collapsed view is still a page";
+  const Json collapsed = DeviceMetricsParams(0, 0, 0, 0, -20, -5);
+  EXPECT_EQ(collapsed["width"], 1) << "a collapsed view is still a page";
+  EXPECT_EQ(collapsed["positionX"], 0) << "partly off the screen's left edge";
+  EXPECT_EQ(collapsed["positionY"], 0);
 }
 
 TEST(Base64Test, RoundTripsAndRejectsMalformedText) {

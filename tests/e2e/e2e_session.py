@@ -265,7 +265,10 @@ class ClientRun:
     def __enter__(self):
         wait_until(lambda: not chromium_processes(), "an earlier run's Chromium to end", 30)
         self._portal_thread.start()
-        env = wine_environment(VELMORA_BROWSER_ARGS=browser_switches(portal_host(), self.portal.port),
+        # A portal may serve sites of its own beside the portal's (other_hosts).
+        switches = browser_switches(portal_host(), self.portal.port,
+                                    *getattr(self.portal, "other_hosts", ()))
+        env = wine_environment(VELMORA_BROWSER_ARGS=switches,
                                VELMORA_URL_RECORD=str(self.url_record))
         self.started_at = time.time()
         with open(self.log, "wb") as log:

@@ -12,9 +12,11 @@ from urllib.parse import urlsplit
 
 from portal_server import EVENTS_PATH, GAME_PATH, LOGIN_PATH, PortalHandler, PortalServer
 
-# Where a fixture's frame of another site loads: the portal itself, by its address rather than its
-# name, which is a site of its own.
+# Where a fixture's frame of another site loads: the portal itself, by a name of its own.
 FRAME_PATH = "/zivorod/vlmr/frame/"
+# That name: a site of its own, and a secure one (a loopback name), which some of what a tab gives
+# (the clipboard, the browser's client hints) is only for.
+OTHER_SITE = "tab.localhost"
 
 # What every fixture has: report(type, fields) posts to the event log.
 _REPORT = f"""
@@ -36,12 +38,11 @@ def fixture_page(body: str, script: str, title: str = "Velmora | fixture") -> by
 class TabHandler(PortalHandler):
     def do_GET(self):
         url = urlsplit(self.path)
-        by_address = self.headers.get("Host", "").startswith("127.0.0.1")
-        if url.path == GAME_PATH and self.server.secure and not by_address:
-            # A secure document, which some of what a tab gives (the clipboard, the browser's
-            # client hints) is only for: the portal itself, by its loopback address.
+        on_other_site = self.headers.get("Host", "").startswith(OTHER_SITE)
+        if url.path == GAME_PATH and self.server.secure and not on_other_site:
+            # A secure document: the portal itself, by its other, loopback name.
             self.send_response(302)
-            self.send_header("Location", f"{self.server.address_url(GAME_PATH)}?{url.query}")
+            self.send_header("Location", f"{self.server.other_site_url(GAME_PATH)}?{url.query}")
             self.send_header("Content-Length", "0")
             self.end_headers()
         elif url.path == GAME_PATH:
@@ -62,9 +63,11 @@ class TabHandler(PortalHandler):
 
 
 class TabPortal(PortalServer):
-    """The demo portal on a free loopback port, serving game_page as its game page (by the
-    portal's loopback address when `secure`), frame_page (when given) at FRAME_PATH, and
-    login_page (when given) as its login page."""
+    """The demo portal on a free loopback port, serving game_page as its game page (on
+    OTHER_SITE when `secure`), frame_page (when given) at FRAME_PATH, and login_page (when given)
+    as its login page."""
+
+    other_hosts = (OTHER_SITE,)
 
     def __init__(self, game_page: bytes, frame_page: bytes = b"", login_page: bytes = b"",
                  secure: bool = False):
@@ -74,6 +77,7 @@ class TabPortal(PortalServer):
         self.login_page = login_page
         self.secure = secure
 
-    def address_url(self, path: str) -> str:
-        """`path` on the portal by its loopback address: a site of its own, and a secure one."""
-        return f"http://127.0.0.1:{self.port}{path}"
+    @staticmethod
+    def other_site_url(path: str) -> str:
+        """`path` on the portal by OTHER_SITE."""
+        return f"http://{OTHER_SITE}{path}"

@@ -24,13 +24,15 @@ STATIC_TYPES = {".css": "text/css; charset=utf-8", ".js": "text/javascript; char
 MAX_EVENT_BYTES = 4096
 
 
-def browser_switches(portal_host: str, port: int) -> str:
+def browser_switches(portal_host: str, port: int, *other_hosts: str) -> str:
     """The switch that points the client's engine at this portal.
 
-    The portal's host goes to the portal; every other name fails to resolve
-    inside the browser, so nothing the pages link to leaves this machine.
+    The portal's host (and any of other_hosts, sites of their own that the same
+    portal serves) goes to the portal; every other name fails to resolve inside
+    the browser, so nothing the pages link to leaves this machine.
     """
-    return f'--host-resolver-rules="MAP {portal_host} 127.0.0.1:{port},MAP * ~NOTFOUND"'
+    rules = [f"MAP {host} 127.0.0.1:{port}" for host in (portal_host, *other_hosts)]
+    return f'--host-resolver-rules="{",".join(rules)},MAP * ~NOTFOUND"'
 
 
 class EventLog:

@@ -183,6 +183,8 @@ CefRefPtr<CefRequestContext> BrowserImpl::GetRequestContext() {
   return CefRequestContext::GetGlobalContext();
 }
 
+void BrowserImpl::NotifyMoveOrResizeStarted() { WasResized(); }
+
 void BrowserImpl::WasResized() {
   CefRefPtr<BrowserImpl> self = this;
   Engine::Get().Post([self] { self->SendViewport(); });
@@ -288,14 +290,22 @@ void BrowserImpl::Send(const std::string& method, const devtools::Json& params) 
 }
 
 void BrowserImpl::SendViewport() {
-  // The screen the window is on, which a page may size itself by.
+  // The screen the window is on, which a page may size itself by, and where the window is on it
+  // (the top-level window's place, as a browser's window's).
+  const HWND window = window_;
   MONITORINFO monitor = {};
   monitor.cbSize = sizeof(monitor);
-  GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& screen = monitor.rcMonitor;
-  Send("Emulation.setDeviceMetricsOverride",
-       devtools::DeviceMetricsParams(width_, height_, screen.right - screen.left,
-                                     screen.bottom - screen.top));
+  RECT placed = {};
+  if (window) GetWindowRect(GetAncestor(window, GA_ROOT), &placed);
+  devtools::Json metrics = devtools::DeviceMetricsParams(
+      width_, height_, screen.right - screen.left, screen.bottom - screen.top,
+      placed.left - screen.left, placed.top - screen.top);
+  // A move reports the same size many times over: the page hears of changes only.
+  if (!session_ || closed_ || metrics == sent_metrics_) return;
+  sent_metrics_ = metrics;
+  Send("Emulation.setDeviceMetricsOverride", metrics);
 }
 
 void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {
@@ -395,6 +405,7 @@ void BrowserImpl::Detach() {
   surface_->DropFrame();
   surface_->SetLoading(false);
   screencast_started_ = false;
+  sent_metrics_ = {};  // a new target is told afresh
   frame_seen_ = std::make_shared<std::atomic<bool>>(false);
   document_loads_.Clear();
   hang_watch_.Reset();

@@ -85,7 +85,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // dropped; shown again: the screencast starts anew with a fresh frame. The
   // page itself runs on.
   void WasHidden(bool hidden) override;
-  void NotifyMoveOrResizeStarted() override {}
+  // The top-level window moved: the page hears where it is now.
+  void NotifyMoveOrResizeStarted() override;
   void SetAudioMuted(bool mute) override;
   void ExitFullscreen(bool will_cause_resize) override;
   void ShowNotice(const CefString& text, const CefString& button,
@@ -238,6 +239,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // The client's notice is up (ShowNotice) while this is set: what its click runs.
   CefRefPtr<CefTask> notice_click_;
   bool hidden_ = false;
+  devtools::Json sent_metrics_;   // what the page was last told of its size and place
   std::optional<int> window_id_;  // the page's window in the browser, once known
   std::shared_ptr<FrameDecoder> decoder_;
   std::shared_ptr<PageUi> page_ui_;                // from Attach to CloseNow

@@ -326,11 +326,14 @@ Json DownloadBehaviorParams(const std::string& folder) {
   return {{"behavior", "allowAndName"}, {"downloadPath", folder}, {"eventsEnabled", true}};
 }
 
-Json DeviceMetricsParams(int width, int height, int screen_width, int screen_height) {
+Json DeviceMetricsParams(int width, int height, int screen_width, int screen_height, int x, int y) {
   return {{"width", std::max(width, 1)},
           {"height", std::max(height, 1)},
           {"screenWidth", std::max(screen_width, 1)},
           {"screenHeight", std::max(screen_height, 1)},
+          // The protocol takes no place off the screen's top or left edge.
+          {"positionX", std::max(x, 0)},
+          {"positionY", std::max(y, 0)},
           {"deviceScaleFactor", 1},
           {"mobile", false}};
 }

@@ -242,8 +242,9 @@ Json ContinueWithAuthParams(const std::string& request_id,
 // Downloads are saved in `folder` (the browser's own path) under their guid,
 // with their events on the session that sends it.
 Json DownloadBehaviorParams(const std::string& folder);
-// The page's size, and the screen it reports (the headless browser's own is 800 x 600).
-Json DeviceMetricsParams(int width, int height, int screen_width, int screen_height);
+// The page's size, the screen it reports (the headless browser's own is 800 x 600) and its
+// window's place on that screen (window.screenX, screenY), `x` and `y` from the screen's corner.
+Json DeviceMetricsParams(int width, int height, int screen_width, int screen_height, int x, int y);
 Json ScreencastParams();
 Json NavigateParams(const std::string& url, const std::string& frame_id);
 Json FulfillHtmlParams(const std::string& request_id, const std::string& html_utf8);
