@@ -173,7 +173,7 @@ TEST(PointerLockTest, MovesAddUpFromTheLastPointWithoutLimit) {
   EXPECT_EQ(lock.Move(At(718, 0))->y, 400 - 433) << "and up past the top";
 }
 
-TEST(ShortcutTest, PasteAndReloadKeys) {
+TEST(ShortcutTest, PasteReloadAndHistoryKeys) {
   const struct {
     WPARAM key;
     Modifiers modifiers;
@@ -188,6 +188,12 @@ TEST(ShortcutTest, PasteAndReloadKeys) {
       {VK_F5, {.control = true}, KeyShortcut::kReloadIgnoringCache},
       {VK_F5, {.shift = true}, KeyShortcut::kReloadIgnoringCache},
       {VK_F5, {.alt = true}, KeyShortcut::kNone},
+      {VK_LEFT, {.alt = true}, KeyShortcut::kBack},
+      {VK_RIGHT, {.alt = true}, KeyShortcut::kForward},
+      {VK_BROWSER_BACK, {}, KeyShortcut::kBack},
+      {VK_BROWSER_FORWARD, {}, KeyShortcut::kForward},
+      {VK_LEFT, {}, KeyShortcut::kNone},  // a game's arrow
+      {VK_LEFT, {.alt = true, .control = true}, KeyShortcut::kNone},
   };
   for (const auto& c : cases) EXPECT_EQ(ShortcutFor(c.key, c.modifiers), c.shortcut) << c.key;
 }

@@ -2,16 +2,14 @@
 whenever its window becomes active, keys a browser keeps for itself reach it as keys, Escape leaves
 full screen wherever the keyboard is, and a page that locks the pointer gets every move."""
 
-import subprocess
 import unittest
 
 from e2e_session import (ClientRun, click_at, pointer_at, press, probe, type_text, wait_until,
                          xdotool)
+from game_windows import enter_game, game_window, minimised, restore_minimised, shown
 from tab_portal import TabPortal, fixture_page
 
 import pages  # the demo portal's, on the path e2e_session set
-
-WS_MINIMIZE = 0x20000000
 
 # The demo portal's login page with the field that has the keyboard on its own, as many portals
 # have it, reporting what is typed there.
@@ -47,13 +45,6 @@ POINTER_LOCK = fixture_page("", """
 """)
 
 
-def enter_game(run):
-    snapshot, _, pair = run.login_screen()
-    run.click_login_control(pair, snapshot, "login")
-    snapshot, game = run.game_screen()
-    return game, snapshot.browser_of(game)
-
-
 def lock(run, browser) -> int:
     """Clicks the pointer-lock page until it holds the pointer; returns the event count before."""
     for _ in range(10):
@@ -70,23 +61,6 @@ def inside(rect: list, point: tuple) -> bool:
     return rect[0] <= point[0] < rect[2] and rect[1] <= point[1] < rect[3]
 
 
-def game_window():
-    snapshot = probe()
-    return next((w for w in snapshot.windows_captioned("Velmora", visible_only=False)
-                 if snapshot.browser_of(w)), None)
-
-
-def restore_minimised(caption: str) -> None:
-    """As a player does from the taskbar: the window manager activates the minimised window."""
-    found = subprocess.run(["xdotool", "search", "--name", f"^{caption}$"], capture_output=True,
-                           text=True, timeout=30, check=False).stdout.split()
-    for window in found:
-        state = subprocess.run(["xprop", "-id", window, "WM_STATE"], capture_output=True,
-                               text=True, timeout=30, check=False).stdout
-        if "Iconic" in state:
-            xdotool("windowactivate", window)
-
-
 class GamePageInputTest(unittest.TestCase):
     def test_the_page_has_the_keyboard_wherever_the_focus_comes_from(self):
         with ClientRun(portal=TabPortal(KEYS, login_page=AUTOFOCUS_LOGIN)) as run:
@@ -97,46 +71,38 @@ class GamePageInputTest(unittest.TestCase):
                                "the login page's field to take typing")
             run.click_login_control(pair, snapshot, "login")
             _, game = run.game_screen()
-            width, height = probe().screen["size"]
-
-            def shown(covers_screen: bool):
-                def check():
-                    window = game_window()
-                    if not window or not window["visible"] or int(window["style"], 16) & WS_MINIMIZE:
-                        return False
-                    return (window["window_rect"] == [0, 0, width, height]) == covers_screen
-                return check
+            screen_size = probe().screen["size"]
 
             def full_screen_in():
                 run.click_skin_control(game, "FormGame.xml", "fullscreenbtn")
-                wait_until(shown(True), "full screen")
+                wait_until(shown(screen_size, True), "full screen")
 
             def full_screen_out():
                 # Escape from the page itself: the page sees it, and full screen ends.
                 since = run.event_count()
                 press("Escape")
-                wait_until(shown(False), "Escape to leave full screen")
+                wait_until(shown(screen_size, False), "Escape to leave full screen")
                 run.wait_for_event(lambda e: e["type"] == "keydown" and e["key"] == "Escape",
                                    "the page to see the Escape too", since)
 
             def minimise_and_restore():
                 run.click_skin_control(game, "FormGame.xml", "minbtn")
-                wait_until(lambda: int(game_window()["style"], 16) & WS_MINIMIZE, "minimised")
+                wait_until(lambda: minimised(game_window()), "minimised")
                 restore_minimised("Velmora")
-                wait_until(shown(False), "restored")
+                wait_until(shown(screen_size, False), "restored")
 
             def tray_and_back():
                 run.click_skin_control(game, "FormGame.xml", "bosskeybtn")
                 icon = wait_until(lambda: probe().tray_icons(), "the tray icon")[-1]
                 left, top, right, bottom = icon["window_rect"]
                 click_at((left + right) // 2, (top + bottom) // 2)
-                wait_until(shown(False), "back from the tray")
+                wait_until(shown(screen_size, False), "back from the tray")
 
             def hotkey_and_back():
                 press("ctrl+alt+b")
                 wait_until(lambda: not game_window()["visible"], "hidden by the hotkey")
                 press("ctrl+alt+b")
-                wait_until(shown(False), "back by the hotkey")
+                wait_until(shown(screen_size, False), "back by the hotkey")
 
             for case, (where, step) in enumerate((("the game window opens", lambda: None),
                                                   ("full screen in", full_screen_in),
@@ -197,10 +163,15 @@ class GamePageInputTest(unittest.TestCase):
 
             # A browser refuses a lock for a moment after the player let one go: the page asks again,
             # as a game's "click to play" does.
-            since = lock(run, browser)
-            press("x")
-            run.wait_for_event(lambda e: e["type"] == "pointerlock" and not e["locked"],
-                               "the page's own exitPointerLock", since)
+            for way, let_go in (("the page's own exitPointerLock", lambda: press("x")),
+                                ("the focus going (the boss key)", lambda: press("ctrl+alt+b"))):
+                with self.subTest(way=way):
+                    since = lock(run, browser)
+                    let_go()
+                    run.wait_for_event(lambda e: e["type"] == "pointerlock" and not e["locked"],
+                                       way, since)
+            press("ctrl+alt+b")
+            wait_until(lambda: (w := game_window()) and w["visible"], "the game back")
 
 
 if __name__ == "__main__":

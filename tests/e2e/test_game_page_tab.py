@@ -6,10 +6,8 @@ page sees to the test portal; the client is driven with real clicks and keys onl
 import unittest
 
 from e2e_session import (ClientRun, drag, move_to, press, probe, run_probe, settled, wait_until)
+from game_windows import enter_game, game_window, restore_minimised, shown
 from tab_portal import FRAME_PATH, TabPortal, fixture_page
-from test_game_page_input import enter_game, game_window, restore_minimised
-
-WS_MINIMIZE = 0x20000000
 
 # A frame of another site (the portal by its address) that reports as the page does.
 FRAME = fixture_page("", """
@@ -98,7 +96,7 @@ SOUNDING_SCRIPT = _WAV + """
   setInterval(() => report("tick", {
     state: document.visibilityState, focus: document.hasFocus(), frames,
     tone: tone && [tone.state, tone.currentTime], held: held && held.state,
-    music: music && [music.muted, music.paused, music.currentTime], paused: paused && paused.paused,
+    music: music && [music.muted, music.paused], paused: paused && paused.paused,
   }), 250);
 """
 
@@ -135,15 +133,6 @@ STAGE = (300, 300)  # in the page's element
 IN_FRAME = (900, 300)
 
 
-def covers_screen(width: int, height: int, covers: bool):
-    def check():
-        window = game_window()
-        if not window or not window["visible"] or int(window["style"], 16) & WS_MINIMIZE:
-            return False
-        return (window["window_rect"] == [0, 0, width, height]) == covers
-    return check
-
-
 def clipboard_text() -> str:
     return next(r["text"] for r in run_probe("--clipboard") if r["kind"] == "clipboard")
 
@@ -161,14 +150,14 @@ class GamePageTabTest(unittest.TestCase):
             # The client's own full screen, as a browser's F11: the page's document is not full
             # screen, it only has the whole screen to show.
             run.click_skin_control(game, "FormGame.xml", "fullscreenbtn")
-            wait_until(covers_screen(width, height, True), "the client's full screen")
+            wait_until(shown((width, height), True), "the client's full screen")
             since = run.event_count()
             press("s")
             seen = run.wait_for_event(lambda e: e["type"] == "keydown" and e["key"] == "s",
                                       "the key at the page", since)
             self.assertEqual((seen["element"], seen["inner"]), (None, [width, height]))
             press("Escape")
-            wait_until(covers_screen(width, height, False), "the client's full screen to end")
+            wait_until(shown((width, height), False), "the client's full screen to end")
 
             def leave_by_bar():
                 # The bar may have hidden itself up to its last row: the mouse there shows it.
@@ -191,7 +180,7 @@ class GamePageTabTest(unittest.TestCase):
                     run.wait_for_event(
                         lambda e: e["type"] == "fullscreenchange" and e["element"] == element,
                         "the page's fullscreenchange in", since)
-                    wait_until(covers_screen(width, height, True), "the game window's full screen")
+                    wait_until(shown((width, height), True), "the game window's full screen")
                     run.wait_for_event(
                         lambda e: e["type"] == "resize" and e["element"] == element and
                         e["rect"] == [width, height], "the element to fill the screen", since)
@@ -201,7 +190,7 @@ class GamePageTabTest(unittest.TestCase):
                     run.wait_for_event(
                         lambda e: e["type"] == "fullscreenchange" and e["element"] is None,
                         "the page's fullscreenchange out", since)
-                    wait_until(covers_screen(width, height, False), "the window back")
+                    wait_until(shown((width, height), False), "the window back")
                     # Out by the page, the window follows; out by the client, the page's own end
                     # follows the window's: either way the page ends at its own size.
                     run.wait_for_event(lambda e: e["type"] in ("resize", "fullscreenchange") and
@@ -238,36 +227,32 @@ class GamePageTabTest(unittest.TestCase):
                     self.assertEqual(later["tone"][1] > earlier["tone"][1], sounding,
                                      f"{kind} tone's clock")
                 self.assertEqual(now["held"], "suspended", "what the page suspended stays so")
-                muted, stopped, _ = now["music"]
+                muted, stopped = now["music"]
                 self.assertEqual((muted, stopped), (not sounding, False), "the playing element")
                 self.assertTrue(now["paused"], "what the page paused stays paused")
 
-            def shown_again(since: int):
-                run.wait_for_event(lambda e: e["type"] == "visibility" and e["state"] == "visible",
-                                   "visible again", since)
-                expect(run.event_count(), visible=True, sounding=True)
-
             expect(run.event_count(), visible=True, sounding=True)
 
-            # Minimised: hidden as a background tab, and its sound plays on, as in a browser.
-            since = run.event_count()
-            run.click_skin_control(game, "FormGame.xml", "minbtn")
-            run.wait_for_event(lambda e: e["type"] == "visibility" and e["state"] == "hidden",
-                               "hidden when minimised", since)
-            expect(run.event_count(), visible=False, sounding=True)
-            since = run.event_count()
-            restore_minimised("Velmora")
-            shown_again(since)
-
-            # The boss key: hidden and silent, every frame of it; back, what played plays again.
-            since = run.event_count()
-            press("ctrl+alt+b")
-            run.wait_for_event(lambda e: e["type"] == "visibility" and e["state"] == "hidden",
-                               "hidden by the boss key", since)
-            expect(run.event_count(), visible=False, sounding=False)
-            since = run.event_count()
-            press("ctrl+alt+b")
-            shown_again(since)
+            # Minimised: hidden as a background tab, and its sound plays on, as in a browser. The
+            # boss key: hidden and silent, every frame of it. Back, what played plays again.
+            for way, hide, show, sounding in (
+                    ("minimised", lambda: run.click_skin_control(game, "FormGame.xml", "minbtn"),
+                     lambda: restore_minimised("Velmora"), True),
+                    ("the boss key", lambda: press("ctrl+alt+b"), lambda: press("ctrl+alt+b"),
+                     False)):
+                with self.subTest(way=way):
+                    since = run.event_count()
+                    hide()
+                    run.wait_for_event(
+                        lambda e: e["type"] == "visibility" and e["state"] == "hidden",
+                        f"hidden, {way}", since)
+                    expect(run.event_count(), visible=False, sounding=sounding)
+                    since = run.event_count()
+                    show()
+                    run.wait_for_event(
+                        lambda e: e["type"] == "visibility" and e["state"] == "visible",
+                        "visible again", since)
+                    expect(run.event_count(), visible=True, sounding=True)
 
     def test_the_page_learns_an_ordinary_browser_its_screen_and_place_and_may_copy(self):
         with ClientRun(portal=TabPortal(WHERE, secure=True)) as run:
@@ -303,12 +288,12 @@ class GamePageTabTest(unittest.TestCase):
             wait_until(lambda: where_now()["at"] == moved[:2], "the page to know the new place")
 
             run.click_skin_control(game_window(), "FormGame.xml", "fullscreenbtn")
-            wait_until(covers_screen(width, height, True), "full screen")
+            wait_until(shown((width, height), True), "full screen")
             full = wait_until(lambda: (w := where_now()) and w["at"] == [0, 0] and w,
                               "the page at the screen's corner")
             self.assertEqual(full["screen"], expected_screen)
             press("Escape")
-            wait_until(covers_screen(width, height, False), "windowed again")
+            wait_until(shown((width, height), False), "windowed again")
 
             # The clipboard: the page's copy from a click reaches the system's; reading it is
             # refused, as by a browser the player gave no permission, with nothing asked.

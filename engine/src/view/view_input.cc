@@ -86,6 +86,11 @@ KeyShortcut ShortcutFor(WPARAM virtual_key, const Modifiers& modifiers) {
   if (virtual_key == VK_F5 && !modifiers.alt)
     return modifiers.control || modifiers.shift ? KeyShortcut::kReloadIgnoringCache
                                                 : KeyShortcut::kReload;
+  const bool only_alt = modifiers.alt && !modifiers.control && !modifiers.shift;
+  if ((virtual_key == VK_LEFT && only_alt) || virtual_key == VK_BROWSER_BACK)
+    return KeyShortcut::kBack;
+  if ((virtual_key == VK_RIGHT && only_alt) || virtual_key == VK_BROWSER_FORWARD)
+    return KeyShortcut::kForward;
   return KeyShortcut::kNone;
 }
 
@@ -209,6 +214,13 @@ std::optional<LRESULT> ViewInput::HandleKey(HWND hwnd, UINT message, WPARAM wpar
       !repeat) {
     events.OnViewInput("Page.reload",
                        {{"ignoreCache", shortcut == KeyShortcut::kReloadIgnoringCache}});
+  }
+  // Keys reach the page as key downs the browser keeps none of for itself (TranslateKey), its
+  // history keys among them: those are the engine's, as F5 is.
+  if ((shortcut == KeyShortcut::kBack || shortcut == KeyShortcut::kForward) && !repeat) {
+    events.OnViewInput(
+        "Runtime.evaluate",
+        {{"expression", shortcut == KeyShortcut::kBack ? "history.back()" : "history.forward()"}});
   }
   // Alt+F4 still closes the top-level window.
   if (message == WM_SYSKEYDOWN && wparam == VK_F4) return std::nullopt;

@@ -20,7 +20,7 @@
 namespace engine {
 
 // Keys the child window acts on itself, besides sending them to the page.
-enum class KeyShortcut { kNone, kPaste, kReload, kReloadIgnoringCache };
+enum class KeyShortcut { kNone, kPaste, kReload, kReloadIgnoringCache, kBack, kForward };
 KeyShortcut ShortcutFor(WPARAM virtual_key, const Modifiers& modifiers);
 
 class ViewInput {
