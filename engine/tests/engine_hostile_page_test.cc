@@ -88,8 +88,14 @@ TEST_F(EngineTest, AHungPageSaysSoAndOffersToWaitOrToReload) {
   press(shown->notice_button_rects[1]);
   ASSERT_TRUE(PumpUntil([&] { return !engine::TakeViewStats(child)->notice_shown; }));
   ASSERT_TRUE(WaitForPaint(300, 150));
-  Click(300, 150);
-  EXPECT_TRUE(PumpUntil([&] { return client_->Has("title", "alive"); }));
+  // The last frame may still be the old document's, whose click the navigation drops: the player
+  // clicks again.
+  bool alive = false;
+  for (int click = 0; click < 10 && !alive; ++click) {
+    Click(300, 150);
+    alive = PumpUntil([&] { return client_->Has("title", "alive"); }, 1000);
+  }
+  EXPECT_TRUE(alive);
 }
 
 TEST_F(EngineTest, AKilledRendererSaysThePageStoppedAndReloadBringsItBack) {
