@@ -7,6 +7,12 @@
 
 #include <windows.h>
 
+// Windows 10 (1703 on) tells a child window that its top-level window's DPI has changed; the
+// headers name the message only for builds that need that Windows, and this one starts on 7.
+#ifndef WM_DPICHANGED_AFTERPARENT
+#define WM_DPICHANGED_AFTERPARENT 0x02E3
+#endif
+
 namespace velmora {
 
 // 100 %: the DPI at which one unit is one pixel.

@@ -121,8 +121,9 @@ void CDuiFormLogin::FreeClosedGameWindows() {
 
 void CDuiFormLogin::ReadGameSkinsAhead() {
   if (m_pGameWnd || m_gameSkinsReadAhead) return;
+  // At the login window's DPI: the game window opens on the same screen.
   m_gameSkinsReadAhead = std::make_unique<DuiLib::CSkinReadAhead>(
-      std::vector<std::wstring>{kGameSkin, kFullScreenBarSkin});
+      std::vector<std::wstring>{kGameSkin, kFullScreenBarSkin}, m_PaintManager.GetDpi());
 }
 
 void CDuiFormLogin::EndRun() {

@@ -53,6 +53,16 @@ TEST(DevToolsMessageTest, CommandsCarryTheirSessionOnlyWhenTheyHaveOne) {
             R"({"id":9,"method":"Page.navigate","params":{"url":"http://a/"},"sessionId":"44D3"})");
 }
 
+TEST(DevToolsCommandTest, TheViewportIsInCssPixelsWithTheScaleAsDevicePixelRatio) {
+  const Json params = DeviceMetricsParams(958, 577, 1.5);
+  EXPECT_EQ(params["width"], 958);
+  EXPECT_EQ(params["height"], 577);
+  EXPECT_DOUBLE_EQ(params["deviceScaleFactor"].get<double>(), 1.5);
+  EXPECT_EQ(params["mobile"], false);
+  // A window not yet laid out still gets a page of one pixel.
+  EXPECT_EQ(DeviceMetricsParams(0, 0, 2.0)["width"], 1);
+}
+
 TEST(DevToolsEventTest, PausedDocumentRequestsAtEachStage) {
   const auto parse = [](const char* text) {
     return ParseRequestPaused(ParseMessage(text)->params);

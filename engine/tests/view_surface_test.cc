@@ -39,6 +39,21 @@ COLORREF PaintedPixel(ViewSurface& surface, int x, int y) {
 constexpr uint32_t kRed = 0x00ff0000;
 constexpr uint32_t kBlue = 0x000000ff;
 
+TEST(ViewSurfaceTest, AFrameIsShownAtItsOwnSizeWhereTheBrowsersScaleIsTheWindows) {
+  const struct {
+    UINT frame_dpi, window_dpi;
+    SIZE shown;
+  } cases[] = {
+      {96, 96, {1437, 866}}, {144, 144, {1437, 866}}, {192, 192, {1437, 866}},
+      {144, 96, {958, 577}}, {96, 144, {2156, 1299}}, {144, 192, {1916, 1155}},
+  };
+  for (const auto& c : cases) {
+    const SIZE shown = engine::ShownFrameSize({1437, 866}, c.frame_dpi, c.window_dpi);
+    EXPECT_EQ(shown.cx, c.shown.cx) << c.frame_dpi << " in " << c.window_dpi;
+    EXPECT_EQ(shown.cy, c.shown.cy) << c.frame_dpi << " in " << c.window_dpi;
+  }
+}
+
 TEST(ViewSurfaceTest, AFrameThatArrivedBeforeTheOneHeldIsNeverPainted) {
   ViewSurface surface;
   const FrameStamp first = surface.StampArrival();

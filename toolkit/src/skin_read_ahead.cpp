@@ -25,7 +25,7 @@ void CollectImages(const skin::Element& element, std::set<std::wstring>& names) 
 }
 
 // The read-ahead thread: the skin's bytes, then each image it names, decoded.
-void ReadSkinAndImages(const std::wstring& resourcePath, const std::wstring& skinFile) {
+void ReadSkinAndImages(const std::wstring& resourcePath, const std::wstring& skinFile, UINT dpi) {
   const std::wstring path = resourcePath + skinFile;
   auto bytes = ReadSkinFile(path);
   if (!bytes) return;
@@ -36,17 +36,21 @@ void ReadSkinAndImages(const std::wstring& resourcePath, const std::wstring& ski
   CollectImages(*read, images);
   const std::wstring folder = resourcePath + FolderOf(skinFile);
   for (const auto& name : images) {
-    if (auto image = LoadImageFile(folder + name))
-      read_ahead::PutImage(folder + name, std::move(image));
+    for (const std::wstring& file : ImageFilesFor(name, dpi)) {
+      if (auto image = LoadImageFile(folder + file)) {
+        read_ahead::PutImage(folder + file, std::move(image));
+        break;
+      }
+    }
   }
 }
 
 }  // namespace
 
-CSkinReadAhead::CSkinReadAhead(std::vector<std::wstring> skinFiles)
+CSkinReadAhead::CSkinReadAhead(std::vector<std::wstring> skinFiles, UINT dpi)
     : m_thread([files = std::move(skinFiles),
-                resourcePath = std::wstring(CPaintManagerUI::GetResourcePath().str())] {
-        for (const auto& file : files) ReadSkinAndImages(resourcePath, file);
+                resourcePath = std::wstring(CPaintManagerUI::GetResourcePath().str()), dpi] {
+        for (const auto& file : files) ReadSkinAndImages(resourcePath, file, dpi);
       }) {}
 
 CSkinReadAhead::~CSkinReadAhead() {

@@ -8,6 +8,7 @@
 #include "include/cef_life_span_handler.h"
 #include "core/engine.h"
 #include "common/log.h"
+#include "view/page_scale.h"
 
 namespace engine {
 
@@ -142,10 +143,11 @@ void BrowserImpl::WasResized() {
   Engine::Get().Post([self] { self->SendViewport(); });
 }
 
-void BrowserImpl::OnViewResized(int width, int height) {
+void BrowserImpl::OnViewResized(int width, int height, UINT dpi) {
   VELMORA_CHECK_ON(Engine::Get().main_thread());
   width_ = width;
   height_ = height;
+  dpi_ = dpi;
   WasResized();
 }
 
@@ -228,7 +230,13 @@ void BrowserImpl::Send(const std::string& method, const devtools::Json& params) 
 }
 
 void BrowserImpl::SendViewport() {
-  Send("Emulation.setDeviceMetricsOverride", devtools::DeviceMetricsParams(width_, height_));
+  // CSS pixels at the window's scale, so that the page is as large as the player's system asks
+  // for; its frames come at the browser's scale, the same on the primary monitor.
+  const UINT dpi = dpi_;
+  surface_->SetFrameDpi(Engine::Get().browser_dpi(), dpi);
+  Send("Emulation.setDeviceMetricsOverride",
+       devtools::DeviceMetricsParams(PageLength(width_, dpi), PageLength(height_, dpi),
+                                     velmora::ScaleFactor(dpi)));
 }
 
 void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {

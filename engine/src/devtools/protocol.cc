@@ -231,15 +231,15 @@ Json DocumentFetchPatterns() {
             {{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Response"}}}}};
 }
 
-Json DeviceMetricsParams(int width, int height) {
+Json DeviceMetricsParams(int width, int height, double device_scale_factor) {
   return {{"width", std::max(width, 1)},
           {"height", std::max(height, 1)},
-          {"deviceScaleFactor", 1},
+          {"deviceScaleFactor", device_scale_factor},
           {"mobile", false}};
 }
 
 Json ScreencastParams() {
-  // Frames at the viewport's own size: the limits only guard against a
+  // Frames at the viewport's device pixels: the limits only guard against a
   // viewport larger than any screen.
   return {{"format", "jpeg"},
           {"quality", 85},

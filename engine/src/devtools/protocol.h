@@ -178,7 +178,9 @@ NavigationHistory ParseNavigationHistory(const Json& result);
 Json AutoAttachParams();
 Json CreateTargetParams();
 Json DocumentFetchPatterns();
-Json DeviceMetricsParams(int width, int height);
+// The viewport in CSS pixels, and how many device pixels one is (the page's
+// devicePixelRatio).
+Json DeviceMetricsParams(int width, int height, double device_scale_factor);
 Json ScreencastParams();
 Json NavigateParams(const std::string& url, const std::string& frame_id);
 Json FulfillHtmlParams(const std::string& request_id, const std::string& html_utf8);

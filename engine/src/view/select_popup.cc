@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "base/dpi.h"
 #include "common/text.h"
+#include "view/page_scale.h"
 
 namespace engine {
 
@@ -90,7 +92,7 @@ std::optional<int> ShowSelectPopup(HWND window, const SelectPopup& popup) {
   PopupMenu menu;
   if (!menu.get()) return std::nullopt;
   for (const auto& item : popup.items) AddItem(menu.get(), item, popup.selected);
-  RECT field = popup.field;
+  RECT field = ToWindow(popup.field, velmora::WindowDpi(window));
   MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&field), 2);
   // Below the field, or above it where the screen ends; never over it.
   TPMPARAMS keep_clear = {sizeof(keep_clear), field};

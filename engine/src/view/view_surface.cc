@@ -22,6 +22,12 @@ RECT RestartButtonRect(const RECT& client, int text_bottom) {
           std::max<int>(client.top, top) + kButtonHeight};
 }
 
+SIZE ShownFrameSize(SIZE frame, UINT frame_dpi, UINT window_dpi) {
+  if (frame_dpi == window_dpi || frame_dpi == 0) return frame;
+  return {MulDiv(frame.cx, static_cast<int>(window_dpi), static_cast<int>(frame_dpi)),
+          MulDiv(frame.cy, static_cast<int>(window_dpi), static_cast<int>(frame_dpi))};
+}
+
 FrameStamp ViewSurface::StampArrival() { return {++arrivals_, std::chrono::steady_clock::now()}; }
 
 void ViewSurface::DecodeFrame(FrameStamp stamp, const Decode& decode) {
@@ -58,6 +64,16 @@ void ViewSurface::SetLoading(bool loading) {
     std::lock_guard lock(lock_);
     if (loading_ == loading) return;
     loading_ = loading;
+  }
+  Invalidate();
+}
+
+void ViewSurface::SetFrameDpi(UINT frame_dpi, UINT window_dpi) {
+  {
+    std::lock_guard lock(lock_);
+    if (frame_dpi_ == frame_dpi && window_dpi_ == window_dpi) return;
+    frame_dpi_ = frame_dpi;
+    window_dpi_ = window_dpi;
   }
   Invalidate();
 }
@@ -127,18 +143,27 @@ void ViewSurface::PaintNotice(HDC dc, const RECT& client) {
 }
 
 void ViewSurface::PaintFrame(HDC dc, const RECT& client) {
-  const int width = frame_.width;
-  const int height = frame_.height;
+  const SIZE shown = ShownFrameSize({frame_.width, frame_.height}, frame_dpi_, window_dpi_);
+  const int width = shown.cx;
+  const int height = shown.cy;
   if (width > 0 && height > 0) {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down rows
+    info.bmiHeader.biWidth = frame_.width;
+    info.bmiHeader.biHeight = -frame_.height;  // top-down rows
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, frame_.pixels.data(), &info,
-                      DIB_RGB_COLORS);
+    if (width == frame_.width && height == frame_.height) {
+      SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, frame_.pixels.data(), &info,
+                        DIB_RGB_COLORS);
+    } else {
+      const int old_mode = SetStretchBltMode(dc, HALFTONE);
+      SetBrushOrgEx(dc, 0, 0, nullptr);
+      StretchDIBits(dc, 0, 0, width, height, 0, 0, frame_.width, frame_.height,
+                    frame_.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+      SetStretchBltMode(dc, old_mode);
+    }
     if (frame_stamp_.sequence > painted_sequence_) {
       painted_sequence_ = frame_stamp_.sequence;
       ++frames_painted_;

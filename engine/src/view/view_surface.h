@@ -72,6 +72,10 @@ class ViewSurface : public DecodedFrameSink {
   void ClearNotice() { SetNotice({}, false); }
   // Callback thread: whether the page's main frame is loading.
   void SetLoading(bool loading);
+  // Any thread: the DPI frames are drawn at (the browser's) and the window's.
+  // Where they differ (a window on a monitor of another scale than the
+  // browser's) frames are drawn scaled to the window's; else pixel for pixel.
+  void SetFrameDpi(UINT frame_dpi, UINT window_dpi);
   // The frame at the top left, white around it; or the notice. The sweep
   // over it while there is no frame or the page is loading.
   void Paint(HDC dc, const RECT& client);
@@ -104,11 +108,17 @@ class ViewSurface : public DecodedFrameSink {
   bool offers_restart_ = false;
   std::wstring notice_button_;
   bool loading_ = false;
+  UINT frame_dpi_ = 96;
+  UINT window_dpi_ = 96;
   const std::chrono::steady_clock::time_point sweep_epoch_ = std::chrono::steady_clock::now();
 };
 
 // Where the notice's Restart button sits: centred below the text. Pure.
 RECT RestartButtonRect(const RECT& client, int text_bottom);
+
+// The size a frame of `frame` pixels, drawn at `frame_dpi`, takes in a window
+// at `window_dpi`: its own where the two agree. Pure.
+SIZE ShownFrameSize(SIZE frame, UINT frame_dpi, UINT window_dpi);
 
 }  // namespace engine
 
