@@ -7,6 +7,7 @@
 #include "ui/form_full_screen.h"
 #include "ui/game_geometry.h"
 #include "ui/game_window_style.h"
+#include "ui/login_page_url.h"
 #include "ui/skin_files.h"
 
 using namespace DuiLib;
@@ -22,7 +23,8 @@ DUI_BEGIN_MESSAGE_MAP(CDuiFormGame, CNotifyPump)
 DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)
 DUI_END_MESSAGE_MAP()
 
-CDuiFormGame::CDuiFormGame() : CXMLWnd(kGameSkin), m_handler(new SimpleHandler) {}
+CDuiFormGame::CDuiFormGame()
+    : CXMLWnd(kGameSkin), m_handler(SimpleHandler::ForGame(LOGIN_PAGE_URL)) {}
 
 CDuiFormGame::~CDuiFormGame() = default;
 
@@ -36,7 +38,7 @@ CefRefPtr<SimpleHandler> CDuiFormGame::GetHandlerForTesting() const { return m_h
 
 void CDuiFormGame::InitWindow() {
   // Registration may come long after any move or size: it asks for the deferred layout itself.
-  m_handler->SetRegistrationObserver(GetHWND());
+  m_handler->SetObserver(GetHWND());
   CreateGameBrowser();
   m_pTopBg = m_PaintManager.FindControl(L"topBg");
   m_hotkeys.RegisterAll(GetHWND(), m_hotkeyBindings);
@@ -147,6 +149,11 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_HOTKEY:
       OnHotkey(wParam);
       break;
+    case WM_SIGNED_OUT:
+      // The portal has sent the game browser to its login page: the player is back at the login
+      // window, signed out.
+      Close();
+      break;
     case WM_DESTROY:
       OnNativeWindowDestroyed();
       break;
@@ -196,7 +203,7 @@ void CDuiFormGame::OnNativeWindowDestroyed() {
   // However the window was closed (Alt+F4, the system menu, the taskbar), the login pair comes
   // back; after "closebtn" it has been asked already.
   AnnounceLeavingGame();
-  m_handler->SetRegistrationObserver(nullptr);
+  m_handler->SetObserver(nullptr);
   m_hotkeys.UnregisterAll();
   if (m_bBossKeyHidden) (void)RemoveTrayIcon();
   CloseFullScreenBar();

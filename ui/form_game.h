@@ -19,7 +19,8 @@ class SimpleHandler;
 //
 // Main thread only. The browser is created asynchronously: the engine registers it in this
 // window's own handler on its UI thread, which then posts WM_BROWSER_REGISTERED here so that the
-// browser is laid out at once; the window reads that registry from the main thread.
+// browser is laid out at once; the window reads that registry from the main thread. WM_SIGNED_OUT
+// from the same handler closes the window.
 //
 // Lifetime: the login window owns the object and frees it once the native window is gone
 // (IsClosed). However the window closes, it posts WM_SHOW_LOGIN to m_hLoginWnd exactly once.

@@ -117,6 +117,11 @@ TEST(DevToolsEventTest, PopupsFramesTitlesAndFrames) {
   ASSERT_TRUE(navigated);
   EXPECT_EQ(navigated->parent_id, "9FA7");
   EXPECT_EQ(navigated->name, "inner");
+  EXPECT_EQ(navigated->unreachable_url, "");
+  const auto error_page = ParseFrameNavigated(Json::parse(
+      R"({"frame":{"id":"B2","url":"chrome-error://chromewebdata/","unreachableUrl":"http://h:1/x?q#top"}})"));
+  ASSERT_TRUE(error_page);
+  EXPECT_EQ(error_page->unreachable_url, "http://h:1/x?q");
 
   const auto title = ParseBindingCalled(
       Json::parse(R"({"name":"__velmoraTitle","payload":"plain","executionContextId":2})"));

@@ -41,17 +41,15 @@ class HostileGameTest(unittest.TestCase):
             self.assertTrue(snapshot.window("Velmora"), "the login window stays")
         self.assertEqual(run.page_requests("login"), loads, "the login page is not sent back again")
 
-    def test_marker_storm_reloads_the_login_page_once_and_a_closed_game_stays_closed(self):
+    def test_marker_storm_loads_no_login_page_and_a_closed_game_stays_closed(self):
         with ClientRun(portal=HostilePortal(MARKER_STORM)) as run:
             login, game, _ = self.enter_game(run)
             wait_until(lambda: run.page_requests("storm") >= 20, "the storm to reach the portal")
             storm = run.page_requests("storm")
             time.sleep(QUIET)
             self.assertGreater(run.page_requests("storm") - storm, 20, "the storm goes on")
-            # The first load, and one reload when the game window came; the engine may take the
-            # hidden login browser through the game address a second time, which reloads it once
-            # more. Never one per marker.
-            self.assertIn(run.page_requests("login"), (2, 3), "markers in game reload nothing")
+            # The first load only: the login browser holds no page while the game is played.
+            self.assertEqual(run.page_requests("login"), 1, "markers in game load nothing")
             self.assertEqual([w["hwnd"] for w in game_windows(probe())], [game["hwnd"]])
 
             run.click_skin_control(game, "FormGame.xml", "closebtn")

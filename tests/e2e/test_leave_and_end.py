@@ -20,9 +20,7 @@ class LeaveAndEndTest(unittest.TestCase):
             self.assertEqual(snapshot.browser_of(pair_again)["text"], "Velmora - Login")
             self.assertFalse([w for w in snapshot.windows if w["hwnd"] == game["hwnd"]],
                              "the game window is gone")
-            # Reloaded while in game. The engine may take the hidden login browser through the
-            # game address a second time (a retried navigation), which reloads it once more.
-            self.assertGreaterEqual(run.page_requests("login"), 2, "reloaded while in game")
+            self.assertEqual(run.page_requests("login"), 2, "loaded afresh on the way back")
 
             # Entering again, on the second server, opens a new game window.
             # The keyboard picks the server, so that no dropdown is needed.

@@ -162,6 +162,7 @@ TEST_F(FormGameTest, EveryWayOfClosingBringsTheLoginWindowBackOnce) {
       {"Alt+F4 and the system menu", [](HWND w) { SendMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
       {"the taskbar's close", [](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); }},
       {"destroyed by the program", [](HWND w) { DestroyWindow(w); }},
+      {"signed out by the portal", [](HWND w) { PostMessageW(w, WM_SIGNED_OUT, 0, 0); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -117,6 +117,16 @@ void BrowserImpl::WasHidden(bool hidden) {
   Engine::Get().Post([self, hidden] { self->SetHidden(hidden); });
 }
 
+void BrowserImpl::ShowNotice(const CefString& text, const CefString& button,
+                             CefRefPtr<CefTask> on_click) {
+  CefRefPtr<BrowserImpl> self = this;
+  Engine::Get().Post([self, text = text.ToWString(), button = button.ToWString(), on_click] {
+    if (self->closed_) return;
+    self->notice_click_ = on_click;
+    self->surface_->SetNotice(text, true, button);
+  });
+}
+
 void BrowserImpl::SetHidden(bool hidden) {
   if (hidden_ == hidden) return;
   hidden_ = hidden;
@@ -197,7 +207,10 @@ void BrowserImpl::OnViewRestart() {
   CefRefPtr<BrowserImpl> self = this;
   // A crashed page comes back on its own; a stopped browser needs the engine.
   Engine::Get().Post([self] {
-    if (self->page_crashed_) {
+    if (CefRefPtr<CefTask> click = std::exchange(self->notice_click_, nullptr)) {
+      self->surface_->ClearNotice();
+      click->Execute();
+    } else if (self->page_crashed_) {
       self->ReloadCrashedPage();
     } else {
       Engine::Get().RequestRestart();
@@ -318,6 +331,7 @@ void BrowserImpl::Detach() {
   screencast_started_ = false;
   frame_seen_ = std::make_shared<std::atomic<bool>>(false);
   document_loads_.Clear();
+  notice_click_ = nullptr;
   loading_ = false;
 }
 
@@ -335,6 +349,7 @@ void BrowserImpl::CloseNow() {
   }
   decoder_.reset();
   page_ui_.reset();
+  notice_click_ = nullptr;
   Engine::Get().Forget(this);
   if (created_) {
     if (auto handler = client_ ? client_->GetLifeSpanHandler() : nullptr)

@@ -80,6 +80,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // page itself runs on.
   void WasHidden(bool hidden) override;
   void NotifyMoveOrResizeStarted() override {}
+  void ShowNotice(const CefString& text, const CefString& button,
+                  CefRefPtr<CefTask> on_click) override;
 
   // ViewEvents, on the window's thread.
   void OnViewResized(int width, int height, UINT dpi) override;
@@ -159,6 +161,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void OnLoadingFinished(const devtools::NetworkLoad& load);
   void OnLoadingFailed(const devtools::NetworkLoad& load);
   void LoadHtml(const std::string& frame_id, const std::string& html, const std::string& url);
+  void ReplaceErrorPage(const std::string& frame_id, const std::string& failed_url);
 
   // frame_targets.cc, callback thread: out-of-process frames, each a target of
   // its own attached on the session of the frame that holds it.
@@ -199,6 +202,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   bool closed_ = false;
   bool screencast_started_ = false;  // asked for, or due when shown again
   bool page_crashed_ = false;        // its notice is up until the player reloads
+  // The client's notice is up (ShowNotice) while this is set: what its click runs.
+  CefRefPtr<CefTask> notice_click_;
   bool hidden_ = false;
   std::shared_ptr<FrameDecoder> decoder_;
   std::shared_ptr<PageUi> page_ui_;  // from Attach to CloseNow

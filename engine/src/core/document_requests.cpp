@@ -2,7 +2,8 @@
 // ask for. Fetch pauses each document request on the session of its frame,
 // where it is answered: OnBeforeBrowse may cancel it, LoadString answers it
 // with HTML; a request let through that then fails is the client's
-// OnLoadError, named by the network stack's own error.
+// OnLoadError, named by the network stack's own error, and HTML given for it
+// replaces the browser's own error page once that has committed.
 #include "api/request_impl.h"
 #include "core/browser_impl.h"
 #include "core/engine.h"
@@ -73,10 +74,12 @@ void BrowserImpl::OnLoadingFailed(const devtools::NetworkLoad& load) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   const std::optional<DocumentLoads::Load> failed = document_loads_.Failed(load.request_id);
   if (!failed) return;
+  const cef_errorcode_t code = NetErrorCodeFromName(load.error_text);
+  // Every failure but an abort commits the browser's own error page next.
+  if (code != ERR_ABORTED) document_loads_.ExpectErrorPage(failed->frame_id, failed->url);
   CefRefPtr<CefFrame> frame = FrameById(failed->frame_id);
   auto handler = client_ ? client_->GetLoadHandler() : nullptr;
   if (!frame || !handler) return;
-  const cef_errorcode_t code = NetErrorCodeFromName(load.error_text);
   handler->OnLoadError(this, frame, code, NetErrorName(code), failed->url);
 }
 
@@ -85,8 +88,17 @@ void BrowserImpl::LoadHtml(const std::string& frame_id, const std::string& html,
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   // Answered at the request stage of this navigation (OnDocumentRequest).
   document_loads_.AnswerWithHtml(frame_id, url, html);
+  if (document_loads_.AwaitsErrorPage(frame_id, url)) return;  // ReplaceErrorPage
   if (auto session = SessionFor(frame_id))
     session->Send("Page.navigate", devtools::NavigateParams(url, frame_id));
+}
+
+void BrowserImpl::ReplaceErrorPage(const std::string& frame_id, const std::string& failed_url) {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  // From the error page itself, so that the failed address keeps one entry in the history: a
+  // navigation from outside may reach the browser before the error page's commit does and add a
+  // second entry, to which Back would return and fail again.
+  Evaluate(frame_id, "location.replace(" + devtools::Json(failed_url).dump() + ")");
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "devtools/protocol.h"
 
+#include <algorithm>
+
 #include "devtools/base64.h"
 
 namespace engine::devtools {
@@ -108,8 +110,11 @@ std::optional<NavigatedFrame> ParseFrameNavigated(const Json& params) {
   const auto frame = params.find("frame");
   if (frame == params.end() || !frame->is_object()) return std::nullopt;
   NavigatedFrame navigated{StringAt(*frame, "id"), StringAt(*frame, "parentId"),
-                           StringAt(*frame, "name"), StringAt(*frame, "url")};
+                           StringAt(*frame, "name"), StringAt(*frame, "url"),
+                           StringAt(*frame, "unreachableUrl")};
   navigated.url += StringAt(*frame, "urlFragment");
+  navigated.unreachable_url.resize(
+      std::min(navigated.unreachable_url.find('#'), navigated.unreachable_url.size()));
   if (navigated.frame_id.empty()) return std::nullopt;
   return navigated;
 }

@@ -139,6 +139,9 @@ struct NavigatedFrame {
   std::string parent_id;
   std::string name;
   std::string url;
+  // When the frame now shows the browser's own error page: the address that
+  // failed, without its fragment, as the document request named it. Else empty.
+  std::string unreachable_url;
 };
 std::optional<NavigatedFrame> ParseFrameNavigated(const Json& params);
 
