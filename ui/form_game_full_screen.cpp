@@ -37,7 +37,7 @@ void CDuiFormGame::OpenFullScreenBar() {
   m_pFullScreenBar->Create(hWnd, L"FormGame", kFullScreenBarStyle, kFullScreenBarExStyle,
                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr);
   // A pure move: the bar keeps its skin's size and its place in the z-order.
-  const POINT start = BarStartPosition(PrimaryScreenSize());
+  const POINT start = BarStartPosition(PrimaryScreenSize(), m_PaintManager.GetDpi());
   SetWindowPos(m_pFullScreenBar->GetHWND(), HWND_TOP, start.x, start.y, kBarWidth, kBarHeight,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   m_pFullScreenBar->m_hOwnerWnd = hWnd;

@@ -27,7 +27,7 @@ void CDuiFormLogin::InitWindow() {
   m_pLoginBrowser->Create(GetHWND(), L"LoginBrowser", WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                           WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                           CW_USEDEFAULT, nullptr);
-  m_pLoginBrowser->FollowLoginWindow(rc.left, rc.top);
+  m_pLoginBrowser->FollowLoginWindow(rc.left, rc.top, m_PaintManager.GetDpi());
   m_pLoginBrowser->ShowWindow(true, true);
   ReadGameSkinsAhead();
 }
@@ -58,7 +58,7 @@ void CDuiFormLogin::FollowMove() {
   if (!m_pLoginBrowser) return;
   RECT rc{};
   GetWindowRect(GetHWND(), &rc);
-  m_pLoginBrowser->FollowLoginWindow(rc.left, rc.top);
+  m_pLoginBrowser->FollowLoginWindow(rc.left, rc.top, m_PaintManager.GetDpi());
 }
 
 void CDuiFormLogin::ShowLogin() {

@@ -204,13 +204,13 @@ TEST_F(BossKeyTest, TheToggleHotkeyInFullScreenLeavesFullScreenFirst) {
   EXPECT_FALSE(IsWindowVisible(GameHwnd()));
   EXPECT_FALSE(IsWindow(bar));
   TrayNotify(WM_LBUTTONUP);
-  EXPECT_EQ(WindowRectOf(GameHwnd()), GameWindowStartRect(m_workArea));
+  EXPECT_EQ(WindowRectOf(GameHwnd()), GameWindowStartRect(m_workArea, TestRunDpi()));
 }
 
 TEST_F(BossKeyTest, TheLeaveHotkeyOutsideFullScreenDoesNothing) {
   SendMessageW(GameHwnd(), WM_HOTKEY, kHotkeyLeaveFullScreen, 0);
   PumpMessages();
-  EXPECT_EQ(WindowRectOf(GameHwnd()), GameWindowStartRect(m_workArea));
+  EXPECT_EQ(WindowRectOf(GameHwnd()), GameWindowStartRect(m_workArea, TestRunDpi()));
   EXPECT_TRUE(IsWindowVisible(GameHwnd()));
 }
 

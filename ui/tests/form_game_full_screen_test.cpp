@@ -85,7 +85,7 @@ TEST_F(FullScreenTest, EveryWayBackRestoresTheNormalWindowAndClosesTheBar) {
     const HWND bar = BarHwnd();
     c.leave(GameHwnd(), bar);
     PumpMessages();
-    ExpectLeft(GameWindowStartRect(m_workArea));
+    ExpectLeft(GameWindowStartRect(m_workArea, TestRunDpi()));
     EXPECT_FALSE(IsWindow(bar));
     TearDown();
   }
@@ -106,7 +106,7 @@ TEST_F(FullScreenTest, AMaximisedWindowIsMaximisedAgainAfterwards) {
   placement.length = sizeof(placement);
   GetWindowPlacement(GameHwnd(), &placement);
   // The size to restore to is still the one from before.
-  EXPECT_EQ(placement.rcNormalPosition, GameWindowStartRect(m_workArea));
+  EXPECT_EQ(placement.rcNormalPosition, GameWindowStartRect(m_workArea, TestRunDpi()));
 }
 
 TEST_F(FullScreenTest, ALateRequestAfterTheBarIsGoneChangesNothing) {
@@ -116,10 +116,10 @@ TEST_F(FullScreenTest, ALateRequestAfterTheBarIsGoneChangesNothing) {
   SendMessageW(bar, WM_KEYDOWN, VK_ESCAPE, 0);
   SendMessageW(bar, WM_KEYDOWN, VK_ESCAPE, 0);
   PumpMessages();
-  ExpectLeft(GameWindowStartRect(m_workArea));
+  ExpectLeft(GameWindowStartRect(m_workArea, TestRunDpi()));
   PostMessageW(GameHwnd(), WM_EXIT_FULLSCREEN, 0, 0);
   PumpMessages();
-  ExpectLeft(GameWindowStartRect(m_workArea));
+  ExpectLeft(GameWindowStartRect(m_workArea, TestRunDpi()));
 }
 
 TEST_F(FullScreenTest, ARequestBeforeAnyFullScreenKeepsThePlacement) {
@@ -129,7 +129,7 @@ TEST_F(FullScreenTest, ARequestBeforeAnyFullScreenKeepsThePlacement) {
   PostMessageW(GameHwnd(), WM_EXIT_FULLSCREEN, 0, 0);
   PumpMessages();
   // No placement was saved: there is none to apply, and the window stays where it is.
-  ExpectLeft(GameWindowStartRect(m_workArea));
+  ExpectLeft(GameWindowStartRect(m_workArea, TestRunDpi()));
 }
 
 TEST_F(FullScreenTest, EscapeOutsideFullScreenDoesNothing) {
@@ -140,7 +140,7 @@ TEST_F(FullScreenTest, EscapeOutsideFullScreenDoesNothing) {
   SendMessageW(GameHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
   PumpMessages();
   EXPECT_EQ(GameStyle(), style);
-  ExpectNormal(GameWindowStartRect(m_workArea));
+  ExpectNormal(GameWindowStartRect(m_workArea, TestRunDpi()));
 }
 
 TEST_F(FullScreenTest, ASecondEntryKeepsTheFirstPlacementAndBar) {
@@ -156,7 +156,7 @@ TEST_F(FullScreenTest, ASecondEntryKeepsTheFirstPlacementAndBar) {
   SendMessageW(GameHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
   // The window manager answers the placement a moment later.
   EXPECT_TRUE(PumpUntil([&] {
-    return WindowRectOf(GameHwnd()) == GameWindowStartRect(m_workArea);
+    return WindowRectOf(GameHwnd()) == GameWindowStartRect(m_workArea, TestRunDpi());
   })) << WindowRectOf(GameHwnd());
   EXPECT_FALSE(IsWindow(firstBar));
 }
@@ -201,7 +201,7 @@ TEST_F(FullScreenBarTest, AnyTimerHidesTheBarLeavingItsBottomRow) {
     MouseOnVisibleRow();
     ASSERT_TRUE(Bar()->IsRevealed());
     SendMessageW(BarHwnd(), WM_TIMER, timerId, 0);
-    EXPECT_EQ(WindowRectOf(BarHwnd()), BarRect(m_workArea, kBarHiddenOffset));
+    EXPECT_EQ(WindowRectOf(BarHwnd()), BarRect(m_workArea, kBarHiddenOffset, TestRunDpi()));
     EXPECT_TRUE(IsTopmost());
     EXPECT_FALSE(Bar()->IsRevealed());
     EXPECT_FALSE(TimerRuns());
@@ -211,7 +211,7 @@ TEST_F(FullScreenBarTest, AnyTimerHidesTheBarLeavingItsBottomRow) {
 TEST_F(FullScreenBarTest, TheMouseRevealsTheBarAndRestartsItsTimer) {
   SendMessageW(BarHwnd(), WM_TIMER, TIMER_ID_BAR_HIDE, 0);
   MouseOnVisibleRow();
-  EXPECT_EQ(WindowRectOf(BarHwnd()), BarRect(m_workArea, kBarRevealedOffset));
+  EXPECT_EQ(WindowRectOf(BarHwnd()), BarRect(m_workArea, kBarRevealedOffset, TestRunDpi()));
   EXPECT_TRUE(IsTopmost());
   EXPECT_TRUE(Bar()->IsRevealed());
   EXPECT_TRUE(TimerRuns());
@@ -219,7 +219,7 @@ TEST_F(FullScreenBarTest, TheMouseRevealsTheBarAndRestartsItsTimer) {
 
 TEST_F(FullScreenBarTest, TheFirstMouseMoveOverTheFreshBarRevealsIt) {
   MouseOnVisibleRow();
-  EXPECT_EQ(WindowRectOf(BarHwnd()), BarRect(m_workArea, kBarRevealedOffset));
+  EXPECT_EQ(WindowRectOf(BarHwnd()), BarRect(m_workArea, kBarRevealedOffset, TestRunDpi()));
   EXPECT_TRUE(IsTopmost());
   EXPECT_TRUE(TimerRuns());
 }
