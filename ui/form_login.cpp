@@ -122,6 +122,10 @@ void CDuiFormLogin::ReadGameSkinsAhead() {
 }
 
 void CDuiFormLogin::EndRun() {
+  // Gone from the screen at once: the engine's end, in which the browser writes the profile, takes
+  // a moment more.
+  ShowWindow(false, false);
+  if (m_pLoginBrowser) m_pLoginBrowser->ShowWindow(false, false);
   // Close the game window first, so that its browser goes down before the engine does.
   if (m_pGameWnd && !m_pGameWnd->IsClosed()) DestroyWindow(m_pGameWnd->GetHWND());
   ShutdownEngineOnce();

@@ -2,8 +2,7 @@
 
 import unittest
 
-from e2e_session import (ClientRun, chromium_processes, layout, press, probe, shows_portal_page,
-                         wait_until)
+from e2e_session import ClientRun, chromium_processes, layout, press, probe, wait_until
 
 
 class LeaveAndEndTest(unittest.TestCase):
@@ -35,11 +34,16 @@ class LeaveAndEndTest(unittest.TestCase):
             self.assertEqual(len([w for w in snapshot.windows_captioned("Velmora")
                                   if snapshot.browser_of(w)]), 1, "one game window")
 
-            # Back to the login pair, then its close button ends the run.
+            # Back to the login pair, whose close button ends the run with its first click, one
+            # made as soon as the game window is gone, while the window manager still settles the
+            # pair, and held as long as a player holds it.
             run.click_skin_control(second, "FormGame.xml", "closebtn")
-            snapshot, login_again, _ = run.login_screen()
-            self.assertTrue(shows_portal_page(snapshot.browser_of(snapshot.window("LoginBrowser"))))
-            run.click_skin_control(login_again, "FormLogin.xml", "closebtn")
+
+            def login_back_game_gone():
+                windows = {w["hwnd"]: w for w in probe().windows if w["visible"]}
+                return login["hwnd"] in windows and second["hwnd"] not in windows
+            wait_until(login_back_game_gone, "the game window to go", interval=0.05)
+            run.click_skin_control(login, "FormLogin.xml", "closebtn", hold=0.15)
             self.assertEqual(run.wait_for_exit(), 0)
             wait_until(lambda: not chromium_processes(), "every Chromium process to end", 10)
             self.assertEqual(probe().windows, [])

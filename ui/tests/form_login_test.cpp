@@ -290,6 +290,7 @@ TEST_F(LoginWindowTest, TheCloseButtonShutsTheEngineDownOnceAndEndsTheLoopWithZe
   m_login->ClickControl(L"closebtn");
   m_login->ShowModal();
   EXPECT_EQ(g_engineShutdowns, 1);
+  EXPECT_EQ(g_windowsShownAtShutdown, 0) << "the windows go before the engine's end";
   EXPECT_TRUE(IsEngineShutDown());
   EXPECT_FALSE(IsWindow(m_hLogin));
   MSG quit;

@@ -38,6 +38,19 @@ class TestFormLogin : public CDuiFormLogin {
 };
 
 inline int g_engineShutdowns = 0;
+// How many of this thread's top-level windows were on screen when the engine was shut down.
+inline int g_windowsShownAtShutdown = 0;
+
+inline BOOL CALLBACK CountShownWindow(HWND hWnd, LPARAM count) {
+  if (IsWindowVisible(hWnd)) ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+inline int ShownWindowsOfThisThread() {
+  int shown = 0;
+  EnumThreadWindows(GetCurrentThreadId(), &CountShownWindow, reinterpret_cast<LPARAM>(&shown));
+  return shown;
+}
 
 // As the toolkit's modal loop does: the windows' pre-message filters first.
 inline void DispatchThroughTheToolkit(const MSG& msg) {
@@ -89,7 +102,10 @@ class LoginWindowTest : public testing::Test {
 
   void SetUp() override {
     g_engineShutdowns = 0;
-    SetEngineShutdownForTesting([] { ++g_engineShutdowns; });
+    SetEngineShutdownForTesting([] {
+      ++g_engineShutdowns;
+      g_windowsShownAtShutdown = ShownWindowsOfThisThread();
+    });
     m_loginPage = new FakeBrowserForTesting(1);
     g_simpleHandler->OnAfterCreated(m_loginPage.get());
     m_login = std::make_unique<TestFormLogin>();
