@@ -158,7 +158,7 @@ TEST(ViewSurfaceTest, TheSweepShowsWhileThereIsNoFrameAndOverAFrameWhosePageLoad
 
   surface.SetLoading(true);
   EXPECT_TRUE(IsSweep(PaintedPixel(surface, 100, 1)));
-  EXPECT_EQ(surface.AnimatedRect(client).value_or(RECT{}), LoadingTrackRect(client));
+  EXPECT_EQ(surface.AnimatedRect(client).value_or(RECT{}), LoadingTrackRect(client, 96));
   surface.SetLoading(false);
   EXPECT_EQ(PaintedPixel(surface, 100, 1), RGB(255, 255, 255));
 
@@ -194,9 +194,12 @@ TEST(LoadingIndicatorTest, TheSegmentCrossesTheTrackOncePerPeriod) {
     SCOPED_TRACE(c.elapsed_ms);
     EXPECT_EQ(SweepSegmentRect(track, c.elapsed_ms), c.expected);
   }
-  EXPECT_EQ(WaitingTrackRect({0, 0, 200, 100}), (RECT{20, 48, 180, 52}));
-  EXPECT_EQ(WaitingTrackRect({0, 0, 40, 10}), (RECT{16, 3, 24, 7})) << "a narrow window";
-  EXPECT_EQ(LoadingTrackRect({0, 0, 200, 2}), (RECT{0, 0, 200, 2})) << "a flat window";
+  EXPECT_EQ(WaitingTrackRect({0, 0, 200, 100}, 96), (RECT{20, 48, 180, 52}));
+  EXPECT_EQ(WaitingTrackRect({0, 0, 40, 10}, 96), (RECT{16, 3, 24, 7})) << "a narrow window";
+  EXPECT_EQ(LoadingTrackRect({0, 0, 200, 2}, 96), (RECT{0, 0, 200, 2})) << "a flat window";
+  // At 150 %: 240 x 6, and 5 high along the top (4.5 rounded up).
+  EXPECT_EQ(WaitingTrackRect({0, 0, 300, 150}, 144), (RECT{30, 72, 270, 78}));
+  EXPECT_EQ(LoadingTrackRect({0, 0, 300, 150}, 144), (RECT{0, 0, 300, 5}));
 }
 
 TEST(RestartButtonRectTest, SitsCentredBelowTheTextAndStaysInTheWindow) {
@@ -210,12 +213,14 @@ TEST(RestartButtonRectTest, SitsCentredBelowTheTextAndStaysInTheWindow) {
       {{0, 0, 80, 20}, 10, {0, 0, 80, 30}},           // tiny window: as wide as it, at its top
   };
   for (const auto& c : cases) {
-    const RECT r = RestartButtonRect(c.client, c.text_bottom);
+    const RECT r = RestartButtonRect(c.client, c.text_bottom, 96);
     EXPECT_EQ(r.left, c.expected.left);
     EXPECT_EQ(r.top, c.expected.top);
     EXPECT_EQ(r.right, c.expected.right);
     EXPECT_EQ(r.bottom, c.expected.bottom);
   }
+  // At 200 % the button is twice the size, twice as far below the text.
+  EXPECT_EQ(RestartButtonRect({0, 0, 800, 600}, 200, 192), (RECT{280, 232, 520, 292}));
 }
 
 }  // namespace

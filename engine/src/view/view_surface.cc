@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/dpi.h"
 #include "view/loading_indicator.h"
 
 namespace engine {
@@ -14,18 +15,28 @@ constexpr int kButtonHeight = 30;
 
 }  // namespace
 
-RECT RestartButtonRect(const RECT& client, int text_bottom) {
-  const int width = std::min<int>(kButtonWidth, client.right - client.left);
+RECT RestartButtonRect(const RECT& client, int text_bottom, UINT dpi) {
+  const int height = velmora::ScaleToDpi(kButtonHeight, dpi);
+  const int width =
+      std::min<int>(velmora::ScaleToDpi(kButtonWidth, dpi), client.right - client.left);
   const int left = client.left + (client.right - client.left - width) / 2;
-  const int top = std::min<int>(text_bottom + kNoticeMargin, client.bottom - kButtonHeight);
+  const int top =
+      std::min<int>(text_bottom + velmora::ScaleToDpi(kNoticeMargin, dpi), client.bottom - height);
   return {left, std::max<int>(client.top, top), left + width,
-          std::max<int>(client.top, top) + kButtonHeight};
+          std::max<int>(client.top, top) + height};
 }
 
 SIZE ShownFrameSize(SIZE frame, UINT frame_dpi, UINT window_dpi) {
   if (frame_dpi == window_dpi || frame_dpi == 0) return frame;
   return {MulDiv(frame.cx, static_cast<int>(window_dpi), static_cast<int>(frame_dpi)),
           MulDiv(frame.cy, static_cast<int>(window_dpi), static_cast<int>(frame_dpi))};
+}
+
+void ViewSurface::AttachWindow(HWND hwnd) {
+  hwnd_ = hwnd;
+  if (!hwnd) return;
+  std::lock_guard lock(lock_);
+  window_dpi_ = velmora::WindowDpi(hwnd);
 }
 
 FrameStamp ViewSurface::StampArrival() { return {++arrivals_, std::chrono::steady_clock::now()}; }
@@ -85,8 +96,8 @@ std::optional<RECT> ViewSurface::AnimatedRect(const RECT& client) {
 
 std::optional<RECT> ViewSurface::SweepTrack(const RECT& client) const {
   if (!notice_.empty()) return std::nullopt;
-  if (frame_.width == 0 || frame_.height == 0) return WaitingTrackRect(client);
-  if (loading_) return LoadingTrackRect(client);
+  if (frame_.width == 0 || frame_.height == 0) return WaitingTrackRect(client, window_dpi_);
+  if (loading_) return LoadingTrackRect(client, window_dpi_);
   return std::nullopt;
 }
 
@@ -126,7 +137,8 @@ void ViewSurface::Paint(HDC dc, const RECT& client) {
 void ViewSurface::PaintNotice(HDC dc, const RECT& client) {
   FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   RECT text = client;
-  InflateRect(&text, -kNoticeMargin, -kNoticeMargin);
+  const int margin = velmora::ScaleToDpi(kNoticeMargin, window_dpi_);
+  InflateRect(&text, -margin, -margin);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));
   HGDIOBJ old_font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
@@ -135,7 +147,7 @@ void ViewSurface::PaintNotice(HDC dc, const RECT& client) {
   DrawTextW(dc, notice_.c_str(), length, &measured, DT_LEFT | DT_WORDBREAK | DT_CALCRECT);
   DrawTextW(dc, notice_.c_str(), length, &text, DT_LEFT | DT_WORDBREAK);
   if (offers_restart_) {
-    RECT button = RestartButtonRect(client, measured.bottom);
+    RECT button = RestartButtonRect(client, measured.bottom, window_dpi_);
     DrawFrameControl(dc, &button, DFC_BUTTON, DFCS_BUTTONPUSH);
     DrawTextW(dc, notice_button_.c_str(), -1, &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }

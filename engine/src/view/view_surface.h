@@ -58,7 +58,8 @@ class DecodedFrameSink {
 
 class ViewSurface : public DecodedFrameSink {
  public:
-  void AttachWindow(HWND hwnd) { hwnd_ = hwnd; }
+  // Window thread: the window shown on, and its DPI.
+  void AttachWindow(HWND hwnd);
   [[nodiscard]] HWND window() const { return hwnd_; }
 
   [[nodiscard]] FrameStamp StampArrival() override;
@@ -113,8 +114,9 @@ class ViewSurface : public DecodedFrameSink {
   const std::chrono::steady_clock::time_point sweep_epoch_ = std::chrono::steady_clock::now();
 };
 
-// Where the notice's Restart button sits: centred below the text. Pure.
-RECT RestartButtonRect(const RECT& client, int text_bottom);
+// Where the notice's Restart button sits: centred below the text, its size in
+// 96-DPI pixels at the window's `dpi`. Pure.
+RECT RestartButtonRect(const RECT& client, int text_bottom, UINT dpi);
 
 // The size a frame of `frame` pixels, drawn at `frame_dpi`, takes in a window
 // at `window_dpi`: its own where the two agree. Pure.
