@@ -65,6 +65,11 @@ bool SimpleHandler::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
   return true;  // no popup browser, whatever the address
 }
 
+bool SimpleHandler::DoClose(CefRefPtr<CefBrowser>) {
+  StopAnnouncingGame();
+  return false;
+}
+
 void SimpleHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
   {
     std::lock_guard<std::mutex> lock(m_registryLock);

@@ -48,7 +48,11 @@ class SimpleHandler : public CefClient,
                        const CefString& url) override;
   void OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString& title) override;
 
-  // CefLifeSpanHandler (engine UI thread). DoClose keeps the engine's default: false.
+  // CefLifeSpanHandler (engine UI thread).
+  // The page has let its browser go (its leave-page question answered): from now on the browsers
+  // are going away. Returns the engine's default, false, so that the engine goes on and closes the
+  // browser's top-level window.
+  bool DoClose(CefRefPtr<CefBrowser> browser) override;
   bool OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                      const CefString& target_url, const CefString& target_frame_name,
                      CefLifeSpanHandler::WindowOpenDisposition target_disposition,
@@ -80,8 +84,11 @@ class SimpleHandler : public CefClient,
   void CloseAllBrowsers(bool forceClose);
 
   // From now on this handler's browsers are going away: a navigation still in flight in one of
-  // them must not bring the game back. Any thread.
+  // them must not bring the game back. Any thread; DoClose implies it.
   void StopAnnouncingGame() noexcept { m_bClosing = true; }
+  // Whether they are going away: a window around them may close without asking its page. Any
+  // thread.
+  [[nodiscard]] bool IsClosing() const noexcept { return m_bClosing; }
 
   // Where a popup's address goes once it has passed the policy: the shell's "open" verb.
   using ShellOpen = void (*)(const std::wstring& url);

@@ -124,6 +124,9 @@ bool CDuiFormGame::CanLayOut() const noexcept { return m_pTopBg != nullptr; }
 void CDuiFormGame::PostDeferredLayout() { ::PostMessageW(GetHWND(), WM_ACTIVATE, 0, 0); }
 
 LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  // However the window is closed, the page is asked first (beforeunload), as closing a browser tab
+  // asks it; the engine sends WM_CLOSE again once the page lets it go (SimpleHandler::DoClose).
+  if (uMsg == WM_CLOSE && AskPageBeforeClosing()) return 0;
   const LRESULT result = WindowImplBase::HandleMessage(uMsg, wParam, lParam);
   switch (uMsg) {
     case WM_MOVE:
@@ -177,8 +180,9 @@ LRESULT CDuiFormGame::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL
 void CDuiFormGame::OnClick(TNotifyUI& msg) {
   const CDuiString& name = msg.pSender->GetName();
   if (name == L"closebtn") {
-    // Before the toolkit starts closing the window.
-    AnnounceLeavingGame();
+    // Before the toolkit starts closing the window; a page asked first may keep it, and the login
+    // window then hears of it as the window goes.
+    if (!m_handler->GetFirstBrowser()) AnnounceLeavingGame();
   } else if (name == L"bosskeybtn") {
     m_bBossKeyHidden = true;
     HideToTray();
@@ -192,6 +196,13 @@ void CDuiFormGame::OnFinalMessage(HWND hWnd) {
   WindowImplBase::OnFinalMessage(hWnd);
   // The last message of the native window: from here the login window may delete the object.
   m_bClosed = true;
+}
+
+bool CDuiFormGame::AskPageBeforeClosing() {
+  const CefRefPtr<CefBrowser> browser = m_handler->GetFirstBrowser();
+  if (!browser || m_handler->IsClosing()) return false;
+  browser->GetHost()->CloseBrowser(false);
+  return true;
 }
 
 void CDuiFormGame::AnnounceLeavingGame() {

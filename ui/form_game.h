@@ -78,6 +78,8 @@ class CDuiFormGame : public CXMLWnd {
   // skin without one.
   [[nodiscard]] bool CanLayOut() const noexcept;
   void PostDeferredLayout();
+  // True while the page still has to be asked: the engine is asked to close its browser.
+  [[nodiscard]] bool AskPageBeforeClosing();
   void AnnounceLeavingGame();
   void OnNativeWindowDestroyed();
 

@@ -249,6 +249,17 @@ TEST(SignOutPolicyTest, TheGameBrowserCommittingThePortalsLoginPageSignsOut) {
   EXPECT_FALSE(signedOut()) << "one message per commit";
 }
 
+TEST_F(NavigationPolicyTest, OnceThePageLetsItsBrowserGoNothingMoreIsAnnounced) {
+  CefRefPtr<SimpleHandler> gameHandler = SimpleHandler::ForGame(L"http://g.example/login/");
+  Browser leaving = new FakeBrowserForTesting(4);
+  gameHandler->OnAfterCreated(leaving.get());
+  EXPECT_FALSE(gameHandler->IsClosing());
+  EXPECT_FALSE(gameHandler->DoClose(leaving.get())) << "the engine goes on and closes it";
+  EXPECT_TRUE(gameHandler->IsClosing());
+  EXPECT_FALSE(Browse(*gameHandler, L"http://g.example/unload?client=2", false, leaving));
+  EXPECT_TRUE(m_loginWindow.EnterGameUrls().empty());
+}
+
 std::vector<std::wstring> g_shellOpened;
 
 // Opens each URL as a popup of one opener, with or without a gesture; true for every answer.

@@ -1,6 +1,9 @@
 // The game window in normal mode: where it starts, where the browser goes and when, and how the
 // window hands the player back to the login window.
 
+#include <functional>
+#include <utility>
+
 #include "ui/game_window_style.h"
 #include "ui/tests/game_window_fixture.h"
 
@@ -149,8 +152,37 @@ TEST_F(FormGameTest, OnAWorkAreaSmallerThanTheWindowTheCloseButtonIsOnScreenAndC
   EXPECT_EQ(onScreen, closeButton);
   Click(L"closebtn");
   PumpMessages();
+  LetPageGo();
+  PumpMessages();
   EXPECT_TRUE(m_game->IsClosed());
   EXPECT_EQ(m_login.ShowLoginCount(), 1);
+}
+
+TEST_F(FormGameTest, ClosingAsksThePageFirstAndClosesOnceItLetsGo) {
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"the close button", [this] { Click(L"closebtn"); }},
+      {"Alt+F4", [this] { SendMessageW(GameHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"the taskbar's close", [this] { PostMessageW(GameHwnd(), WM_CLOSE, 0, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    LoginRecorder login;
+    CreateGameWindow();
+    m_game->m_hLoginWnd = login.Handle();
+    RegisterBrowser();
+    c.second();
+    PumpMessages();
+    // The page is asking, or has said stay: the game goes on as it was.
+    EXPECT_EQ(m_browser->Host().closeRequests, 1);
+    EXPECT_TRUE(IsWindowVisible(GameHwnd()));
+    EXPECT_EQ(login.ShowLoginCount(), 0);
+    LetPageGo();
+    PumpMessages();
+    EXPECT_TRUE(m_game->IsClosed());
+    EXPECT_EQ(login.ShowLoginCount(), 1);
+    EXPECT_EQ(m_browser->Host().closeRequests, 1) << "asked once";
+    m_game.reset();
+  }
 }
 
 TEST_F(FormGameTest, EveryWayOfClosingBringsTheLoginWindowBackOnce) {

@@ -168,6 +168,11 @@ void GameWindowTest::RegisterBrowser() {
   m_game->GetHandlerForTesting()->OnAfterCreated(m_browser.get());
 }
 
+void GameWindowTest::LetPageGo() {
+  EXPECT_FALSE(m_game->GetHandlerForTesting()->DoClose(m_browser.get()));
+  PostMessageW(GameHwnd(), WM_CLOSE, 0, 0);
+}
+
 void GameWindowTest::DisplaceBrowser() {
   MoveWindow(m_hBrowser, kDisplacedBrowser.left, kDisplacedBrowser.top,
              RectWidth(kDisplacedBrowser), RectHeight(kDisplacedBrowser), TRUE);

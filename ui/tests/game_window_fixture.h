@@ -109,6 +109,9 @@ class GameWindowTest : public testing::Test {
   void UseWorkArea(const RECT& workArea);
   // Registers the test-double browser as the engine would once it is up.
   void RegisterBrowser();
+  // What the engine does once the page has let the registered browser go (its leave-page question
+  // answered, or no question): DoClose, then WM_CLOSE to the window around it.
+  void LetPageGo();
   // What the window told the registered browser's host through WasHidden.
   [[nodiscard]] const std::vector<bool>& HiddenCalls() const {
     return m_browser->Host().hiddenCalls;

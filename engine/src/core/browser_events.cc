@@ -52,6 +52,11 @@ const BrowserImpl::Events& BrowserImpl::PageEvents() {
       Events::On<devtools::ParseConsoleApiCalled, &BrowserImpl::OnConsoleApiCalled>(
           "Runtime.consoleAPICalled"),
       Events::On<devtools::ParseNoParams, &BrowserImpl::OnPageCrashed>("Inspector.targetCrashed"),
+      Events::On<devtools::ParseAuthRequired, &BrowserImpl::OnAuthRequired>("Fetch.authRequired"),
+      Events::On<devtools::ParseJavascriptDialogOpening, &BrowserImpl::OnDialogOpening>(
+          "Page.javascriptDialogOpening"),
+      Events::On<devtools::ParseJavascriptDialogClosed, &BrowserImpl::OnDialogClosed>(
+          "Page.javascriptDialogClosed"),
   };
   return events;
 }
@@ -60,8 +65,9 @@ void BrowserImpl::OnEvent(const devtools::Message& message,
                           const std::shared_ptr<DevToolsSession>& from) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (closed_) return;
-  // The page's native parts hear the page's own session first.
+  // The page's native parts and its downloads hear the page's own session first.
   if (from == session_ && page_ui_) page_ui_->OnEvent(message);
+  if (from == session_ && page_downloads_) page_downloads_->OnEvent(message);
   NoteFrameSession(devtools::StringAt(message.params, "frameId"), from);
   PageEvents().Dispatch(*this, message, from);
 }

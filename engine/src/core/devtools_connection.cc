@@ -184,7 +184,7 @@ void DevToolsConnection::ReceiveLoop() {
 void DevToolsConnection::OnMessage(std::string text) {
   static const bool trace = TraceWanted();
   if (trace && text.find("Page.screencastFrame\"") == std::string::npos)
-    Log("<- " + text.substr(0, 400));
+    Log("<- " + devtools::RedactedForTrace(text.substr(0, 400)));
   std::optional<devtools::Message> message = devtools::ParseMessage(text);
   if (!message) {
     Log("ignored a malformed DevTools message: " + text.substr(0, 200));

@@ -4,11 +4,14 @@
 // with HTML; a request let through that then fails is the client's
 // OnLoadError, named by the network stack's own error, and HTML given for it
 // replaces the browser's own error page once that has committed.
+// A site or proxy that asks the player to sign in on the way is answered on
+// that session too.
 #include "api/request_impl.h"
 #include "core/browser_impl.h"
 #include "core/engine.h"
 #include "common/log.h"
 #include "devtools/net_errors.h"
+#include "view/sign_in_dialog.h"
 
 namespace engine {
 
@@ -63,6 +66,31 @@ void BrowserImpl::OnDocumentRequest(const devtools::PausedRequest& paused,
     document_loads_.Started(paused.network_id, {frame_id, paused.url});
     from.Send("Fetch.continueRequest", {{"requestId", paused.request_id}});
   }
+}
+
+void BrowserImpl::OnAuthRequired(const devtools::AuthRequest& request,
+                                 const std::shared_ptr<DevToolsSession>& from) {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  // The answer goes to this one request: the browser sends the credentials to the origin that
+  // asked and keeps them as long as it keeps its own; nothing of them stays here.
+  const auto answer = [request_id = request.request_id, asker = std::weak_ptr(from)](
+                          const std::optional<devtools::Credentials>& credentials) {
+    if (auto live = asker.lock())
+      live->Send("Fetch.continueWithAuth",
+                 devtools::ContinueWithAuthParams(request_id, credentials));
+  };
+  HWND window = window_;
+  if (!window) {
+    answer(std::nullopt);
+    return;
+  }
+  CefRefPtr<BrowserImpl> self = this;
+  window_tasks_->Post(window, [self, request, answer](HWND window) {
+    std::optional<devtools::Credentials> credentials = ShowSignInDialog(window, request);
+    Engine::Get().Post([self, answer, credentials = std::move(credentials)] {
+      if (!self->closed_) answer(credentials);
+    });
+  });
 }
 
 void BrowserImpl::OnLoadingFinished(const devtools::NetworkLoad& load) {

@@ -13,6 +13,8 @@ PagePoint ToPage(POINT window_point, UINT dpi) {
 
 RECT ToWindow(const RECT& page_rect, UINT dpi) { return velmora::ScaleToDpi(page_rect, dpi); }
 
+POINT ToWindow(POINT page_point, UINT dpi) { return velmora::ScaleToDpi(page_point, dpi); }
+
 int PageLength(int window_length, UINT dpi) {
   return static_cast<int>(std::ceil(window_length / velmora::ScaleFactor(dpi) - 1e-9));
 }

@@ -17,8 +17,10 @@ struct PagePoint {
 
 // Where a point of the window (client pixels) is on the page.
 PagePoint ToPage(POINT window_point, UINT dpi);
-// A rectangle the page reports (CSS pixels) in the window's client pixels.
+// A rectangle or a point the page reports (CSS pixels) in the window's client
+// pixels.
 RECT ToWindow(const RECT& page_rect, UINT dpi);
+POINT ToWindow(POINT page_point, UINT dpi);
 // The CSS length of a viewport that fills `window_length` pixels: rounded up,
 // so that the page reaches the window's last pixel.
 int PageLength(int window_length, UINT dpi);
