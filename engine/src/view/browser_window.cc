@@ -84,15 +84,13 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       return 0;
     case WM_ERASEBKGND:
       return 1;  // painting covers every pixel
-    case WM_SIZE:
-      ReportSize(hwnd, *state);
-      PlaceDownloadNotice(hwnd);
-      return 0;
     // A child window hears of a new DPI after its top-level window has been laid out anew (which
     // may leave its size as it was); a browser window of its own top level, directly.
+    case WM_SIZE:
     case WM_DPICHANGED_AFTERPARENT:
     case WM_DPICHANGED:
       ReportSize(hwnd, *state);
+      PlaceDownloadNotice(hwnd);
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;

@@ -38,7 +38,8 @@ HWND CreateTooltip(HWND window) {
                                  GetModuleHandleW(nullptr), nullptr);
   if (!tooltip) return nullptr;
   // Long titles wrap rather than run across the screen; "\n" in a title starts a line.
-  SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, kMaxTipWidth);
+  SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0,
+               velmora::ScaleToDpi(kMaxTipWidth, velmora::WindowDpi(window)));
   TOOLINFOW tool = Tool(window, const_cast<wchar_t*>(L""));
   SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   return tooltip;
