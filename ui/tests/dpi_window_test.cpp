@@ -84,4 +84,26 @@ TEST_F(DpiWindowTest, TheGameWindowIs1440By900UnitsWhereThatFitsTheWorkArea) {
   EXPECT_EQ(HitTest(Game(), RectWidth(game) - Px(23), Px(16)), HTCLIENT);
 }
 
+TEST_F(DpiWindowTest, FullScreenCoversTheScreensPixelsAndTheBarHasItsSizeInUnits) {
+  const std::wstring url = L"http://game.example/?client=2";
+  SendMessageW(m_hLogin, WM_ENTER_GAME, 0, reinterpret_cast<LPARAM>(url.c_str()));
+  ASSERT_NE(Game(), nullptr);
+  ASSERT_TRUE(::PumpUntil([&] { return IsWindowVisible(Game()) != FALSE; }, 10000));
+  // "fullscreenbtn" is the fourth 46-unit button from the caption bar's right end.
+  const RECT game = WindowRectOf(Game());
+  const LPARAM at = MAKELPARAM(RectWidth(game) - Px(46) * 7 / 2, Px(16));
+  PostMessageW(Game(), WM_MOUSEMOVE, 0, at);
+  PostMessageW(Game(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(Game(), WM_LBUTTONUP, 0, at);
+  HWND bar = nullptr;
+  ASSERT_TRUE(
+      ::PumpUntil([&] { return (bar = FindWindowW(L"XMLWnd", L"FormGame")) != nullptr; }, 10000))
+      << "no full-screen bar";
+  const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  EXPECT_TRUE(::PumpUntil([&] { return WindowRectOf(Game()) == screen; }, 10000))
+      << "the game window is at " << WindowRectOf(Game());
+  EXPECT_EQ(RectWidth(WindowRectOf(bar)), Px(210));
+  EXPECT_EQ(RectHeight(WindowRectOf(bar)), Px(34));
+}
+
 }  // namespace
