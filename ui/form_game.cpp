@@ -5,7 +5,7 @@
 #include "browser/simple_handler.h"
 #include "include/cef_browser.h"
 #include "base/client_messages.h"
-#include "ui/form_full_screen.h"
+#include "ui/full_screen_bar.h"
 #include "ui/game_geometry.h"
 #include "ui/game_window_style.h"
 #include "ui/login_page_url.h"
@@ -74,22 +74,14 @@ void CDuiFormGame::UpdateBrowserLayout() {
   const HWND hWnd = GetHWND();
   RECT client{};
   GetClientRect(hWnd, &client);
-  if (m_bFullScreen) {
-    const RECT screen = FullScreenRect(PrimaryScreenSize());
-    SetWindowLongW(hWnd, GWL_STYLE, kFullScreenStyle);
-    SetWindowPos(hWnd, HWND_NOTOPMOST, 0, 0, RectWidth(screen), RectHeight(screen), 0);
-  } else {
-    PlaceCaptionBar(client);
-  }
+  const bool coversScreen = Look().coversScreen;
+  if (!coversScreen) PlaceCaptionBar(client);
   if (const HWND browser = BrowserWindow()) {
-    const RECT target = m_bFullScreen ? FullScreenRect(PrimaryScreenSize())
-                                      : BrowserRect(client, m_PaintManager.GetDpi());
+    const RECT target = coversScreen ? client : BrowserRect(client, m_PaintManager.GetDpi());
     MoveWindow(browser, target.left, target.top, RectWidth(target), RectHeight(target), TRUE);
     UpdateWindow(hWnd);
   }
-  // The full-screen style lacks WS_VISIBLE, so both modes end by showing the window again.
   InvalidateRect(hWnd, &client, TRUE);
-  ::ShowWindow(hWnd, SW_SHOW);
   UpdateWindow(hWnd);
 }
 
@@ -106,19 +98,6 @@ HWND CDuiFormGame::BrowserWindow() const {
   return host ? host->GetWindowHandle() : nullptr;
 }
 
-void CDuiFormGame::SetBrowserHidden(bool hidden) {
-  if (hidden == m_bBrowserHidden) return;
-  const CefRefPtr<CefBrowser> browser = m_handler->GetFirstBrowser();
-  const CefRefPtr<CefBrowserHost> host = browser ? browser->GetHost() : nullptr;
-  if (!host) return;
-  m_bBrowserHidden = hidden;
-  host->WasHidden(hidden);
-}
-
-SIZE CDuiFormGame::PrimaryScreenSize() noexcept {
-  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
-
 bool CDuiFormGame::CanLayOut() const noexcept { return m_pTopBg != nullptr; }
 
 void CDuiFormGame::PostDeferredLayout() { ::PostMessageW(GetHWND(), WM_ACTIVATE, 0, 0); }
@@ -130,22 +109,19 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = WindowImplBase::HandleMessage(uMsg, wParam, lParam);
   switch (uMsg) {
     case WM_MOVE:
-      // Also in full screen, where the layout applies the full-screen style and size again.
+    case WM_ACTIVATE:
+    case WM_BROWSER_REGISTERED:
+      // In every mode: the layout only places rectangles within the frame the mode has set.
       if (CanLayOut()) UpdateBrowserLayout();
       break;
     case WM_SIZE:
-      if (wParam == SIZE_MINIMIZED || !m_bBossKeyHidden) SetBrowserHidden(wParam == SIZE_MINIMIZED);
-      if (CanLayOut() && !m_bFullScreen) UpdateBrowserLayout();
+      SetBrowserHidden(LookOf(m_mode, wParam == SIZE_MINIMIZED).browserHidden);
+      if (CanLayOut()) UpdateBrowserLayout();
       // The size may not be final yet (maximise, restore): lay out again once the system is done.
       PostDeferredLayout();
       break;
-    case WM_ACTIVATE:
-    case WM_BROWSER_REGISTERED:
-      // Not while hidden or full screen: the layout ends by showing the window in normal mode.
-      if (CanLayOut() && !m_bBossKeyHidden && !m_bFullScreen) UpdateBrowserLayout();
-      break;
     case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE && m_bFullScreen) ExitFullScreen();
+      if (wParam == VK_ESCAPE) ExitFullScreen();
       break;
     case WM_TRAY_NOTIFY:
       OnTrayNotify(lParam);
@@ -184,7 +160,6 @@ void CDuiFormGame::OnClick(TNotifyUI& msg) {
     // window then hears of it as the window goes.
     if (!m_handler->GetFirstBrowser()) AnnounceLeavingGame();
   } else if (name == L"bosskeybtn") {
-    m_bBossKeyHidden = true;
     HideToTray();
   } else if (name == L"fullscreenbtn") {
     EnterFullScreen();
@@ -220,6 +195,7 @@ void CDuiFormGame::OnNativeWindowDestroyed() {
   AnnounceLeavingGame();
   m_handler->SetObserver(nullptr);
   m_hotkeys.UnregisterAll();
-  if (m_bBossKeyHidden) (void)RemoveTrayIcon();
+  // The icon and the bar would outlive the window they stand for.
+  if (Look().trayIcon) (void)RemoveTrayIcon();
   CloseFullScreenBar();
 }

@@ -4,7 +4,6 @@
 
 #include "base/client_messages.h"
 #include "ui/engine_shutdown.h"
-#include "ui/form_full_screen.h"
 #include "ui/form_game.h"
 #include "ui/form_login_browser.h"
 #include "ui/skin_files.h"

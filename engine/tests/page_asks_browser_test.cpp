@@ -421,15 +421,7 @@ TEST_F(ScaledPageAsksTest, TheTooltipComesOverTheTitledElementAndNowhereElse) {
 
 TEST_F(ScaledPageAsksTest, TheTextMenuOpensWhereTheFieldWasClicked) {
   Open("/text-menu");
-  RECT menu = {};
-  std::atomic<bool> measured{false};
-  WindowAnswerer close(L"#32768", [&](HWND popup) {
-    GetWindowRect(popup, &menu);
-    measured = true;
-    PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
-  });
-  RightClick(Px(100), Px(20));
-  ASSERT_TRUE(PumpUntil([&] { return measured.load(); }));
+  const RECT menu = MenuOpenedBy([&] { RightClick(Px(100), Px(20)); });
   POINT click = {Px(100), Px(20)};
   ClientToScreen(BrowserWindow(), &click);
   EXPECT_EQ(menu.left, click.x);

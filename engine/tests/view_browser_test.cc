@@ -479,15 +479,7 @@ TEST_F(ScaledViewTest, ThePageIsDrawnAtTheScreensScaleAndAClickLandsOnWhatThePla
 
 TEST_F(ScaledViewTest, TheDropdownOfASelectOpensRightBelowItsField) {
   OpenScaled("/select");
-  RECT menu = {};
-  std::atomic<bool> measured{false};
-  WindowAnswerer close(L"#32768", [&](HWND popup) {
-    GetWindowRect(popup, &menu);
-    measured = true;
-    PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
-  });
-  Click(Px(100), Px(20));
-  ASSERT_TRUE(PumpUntil([&] { return measured.load(); }));
+  const RECT menu = MenuOpenedBy([&] { Click(Px(100), Px(20)); });
   // The field is 40 CSS pixels high from the page's top.
   POINT below_field = {0, Px(40)};
   ClientToScreen(BrowserWindow(), &below_field);

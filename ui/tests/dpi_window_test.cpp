@@ -104,6 +104,12 @@ TEST_F(DpiWindowTest, FullScreenCoversTheScreensPixelsAndTheBarHasItsSizeInUnits
       << "the game window is at " << WindowRectOf(Game());
   EXPECT_EQ(RectWidth(WindowRectOf(bar)), Px(210));
   EXPECT_EQ(RectHeight(WindowRectOf(bar)), Px(34));
+  // When the screen's scale changes meanwhile, full screen still covers it, whatever rectangle
+  // Windows suggests for the window.
+  RECT suggested = {100, 100, 500, 400};
+  SendMessageW(Game(), WM_DPICHANGED, MAKEWPARAM(m_dpi, m_dpi),
+               reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(WindowRectOf(Game()), screen);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The game window in normal mode: where it starts, where the browser goes and when, and how the
-// window hands the player back to the login window.
+// The game window in normal mode: where it starts, where the browser goes and when, the hotkeys it
+// holds, and how the window hands the player back to the login window.
 
 #include <functional>
 #include <utility>
@@ -207,6 +207,27 @@ TEST_F(FormGameTest, EveryWayOfClosingBringsTheLoginWindowBackOnce) {
     EXPECT_EQ(login.ShowLoginCount(), 1);
     m_game.reset();
   }
+}
+
+// The window's own registrations. Hotkeys belong to the whole Wine session and tests run in
+// parallel processes, so the test gives its window combinations that nothing else uses. (Keystrokes
+// are not injected: they would reach whichever window of another test has the focus.)
+TEST_F(FormGameTest, AHotkeyHeldElsewhereIsSkippedAndTheRestAreFreedOnClose) {
+  constexpr UINT kModifiers = MOD_CONTROL | MOD_ALT | MOD_SHIFT | MOD_NOREPEAT;
+  constexpr int kOtherProgramsId = 0x7D00;
+  const HotkeyBinding bindings[] = {{kHotkeyLeaveFullScreen, kModifiers, VK_F17},
+                                    {kHotkeyToggleBossKey, kModifiers, VK_F18}};
+  ASSERT_TRUE(RegisterHotKey(nullptr, kOtherProgramsId, kModifiers, VK_F18));
+  m_hotkeys = bindings;
+  CreateGameWindow();
+  EXPECT_TRUE(m_game->HoldsHotkeyForTesting(kHotkeyLeaveFullScreen));
+  EXPECT_FALSE(m_game->HoldsHotkeyForTesting(kHotkeyToggleBossKey));
+  EXPECT_FALSE(RegisterHotKey(nullptr, kOtherProgramsId + 1, kModifiers, VK_F17));
+  DestroyWindow(GameHwnd());
+  PumpMessages();
+  EXPECT_TRUE(RegisterHotKey(nullptr, kOtherProgramsId + 1, kModifiers, VK_F17));
+  UnregisterHotKey(nullptr, kOtherProgramsId + 1);
+  UnregisterHotKey(nullptr, kOtherProgramsId);
 }
 
 }  // namespace
