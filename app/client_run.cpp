@@ -6,6 +6,7 @@
 #include "app/app_data_path.h"
 #include "app/profile_check.h"
 #include "app/skin_check.h"
+#include "base/dpi.h"
 #include "browser/main_window.h"
 #include "res/resource.h"
 #include "ui/engine_shutdown.h"
@@ -32,18 +33,22 @@ void StartEngine(const CefMainArgs& mainArgs, CefRefPtr<SimpleApp> app,
 }  // namespace
 
 int RunClient(HINSTANCE hInstance, const CefMainArgs& mainArgs, CefRefPtr<SimpleApp> app) {
-  DuiLib::CPaintManagerUI::SetInstance(hInstance);
-  DuiLib::CPaintManagerUI::SetResourcePath(DuiLib::CPaintManagerUI::GetInstancePath() + L"skin");
-  if (const auto broken = FindBrokenSkin(kAllSkins)) {
-    TellPlayer(BrokenSkinMessage(*broken));
-    return kExitBrokenSkin;
-  }
+  // The browser is the slowest to come up, so it starts first, with only the profile it needs
+  // checked before it; the skins are read while it starts, and a broken one ends it again.
   const std::wstring profileFolder = GetAppDataPath();
   if (const velmora::Result<void> probe = ProbeProfileFolder(profileFolder); !probe) {
     TellPlayer(probe.error());
     return kExitProfileUnusable;
   }
   StartEngine(mainArgs, app, profileFolder);
+  DuiLib::CPaintManagerUI::SetInstance(hInstance);
+  DuiLib::CPaintManagerUI::SetResourcePath(DuiLib::CPaintManagerUI::GetInstancePath() + L"skin");
+  // The login window opens on the primary monitor, and the game window where the login window is.
+  if (const auto broken = FindBrokenSkin(kAllSkins, velmora::PrimaryMonitorDpi())) {
+    ShutdownEngineOnce();
+    TellPlayer(BrokenSkinMessage(*broken));
+    return kExitBrokenSkin;
+  }
 
   auto login = std::make_unique<CDuiFormLogin>();
   const HWND hLogin = login->Create(nullptr, L"Velmora", WS_VISIBLE | WS_OVERLAPPEDWINDOW,

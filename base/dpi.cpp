@@ -38,6 +38,10 @@ UINT MonitorDpi(HMONITOR monitor) noexcept {
   return SystemDpi();
 }
 
+UINT PrimaryMonitorDpi() noexcept {
+  return MonitorDpi(::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY));
+}
+
 UINT WindowDpi(HWND window) noexcept {
   static const auto getDpiForWindow =
       Find<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow");

@@ -1,7 +1,8 @@
 // Screen pixels against the 96-DPI units that skins, layouts and pages are written in. The
 // program is per-monitor DPI aware (its manifest says so), so each window has the DPI of the
 // monitor it is on, and every length the program fixes is scaled to it. Pure, apart from
-// WindowDpi and MonitorDpi, which ask the system and may be called on any thread.
+// WindowDpi, MonitorDpi and PrimaryMonitorDpi, which ask the system and may be called on any
+// thread.
 #ifndef VELMORA_BASE_DPI_H_
 #define VELMORA_BASE_DPI_H_
 
@@ -47,6 +48,8 @@ inline constexpr UINT kBaseDpi = 96;
 [[nodiscard]] UINT WindowDpi(HWND window) noexcept;
 // The same for a monitor, before any window is on it.
 [[nodiscard]] UINT MonitorDpi(HMONITOR monitor) noexcept;
+// The primary monitor's, where the program's first windows open.
+[[nodiscard]] UINT PrimaryMonitorDpi() noexcept;
 
 }  // namespace velmora
 

@@ -1,10 +1,11 @@
 # Sourced: points Wine at the build folder's private prefix and creates it once.
-# VELMORA_BUILD_DIR selects the build folder (default: build/ in the repo). With VELMORA_WINE_DPI
+# VELMORA_BUILD_DIR selects the build folder (default: build/ in the repo);
+# VELMORA_WINEPREFIX another prefix in it, for a run on a desktop of its own. With VELMORA_WINE_DPI
 # set, a prefix of its own whose screens are at that DPI (Wine's LogPixels), for the tests that
 # run the program at 150 and 200 % (scripts/run-at-dpi.sh).
 velmora_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export VELMORA_BUILD_DIR=${VELMORA_BUILD_DIR:-$velmora_root/build}
-export WINEPREFIX=$VELMORA_BUILD_DIR/wineprefix${VELMORA_WINE_DPI:+-dpi$VELMORA_WINE_DPI}
+export WINEPREFIX=${VELMORA_WINEPREFIX:-$VELMORA_BUILD_DIR/wineprefix${VELMORA_WINE_DPI:+-dpi$VELMORA_WINE_DPI}}
 export WINEARCH=win32
 export WINEDEBUG=${WINEDEBUG:--all}
 # Without these overrides the first boot of a prefix asks to install Mono and Gecko, and the

@@ -6,10 +6,12 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
 #include "base/dpi.h"
+#include "core/hang_watch.h"
 #include "include/cef_browser.h"
 #include "support/engine_test.h"
 #include "support/view_test.h"
@@ -92,7 +94,7 @@ std::map<std::string, TestResponse> ViewPages() {
                      "height:50px;background:#f00'></div>",
                      "box.onclick = (e) => log('box:' + Math.round(e.clientX) + ',' + "
                      "Math.round(e.clientY) + ' dpr:' + devicePixelRatio + ' width:' + "
-                     "innerWidth);")}},
+                     "innerWidth + ' screen:' + screen.width + 'x' + screen.height);")}},
       // Never white, so that a painted frame is told from none; ticks on in its title.
       {"/animated",
        {200,
@@ -100,7 +102,8 @@ std::map<std::string, TestResponse> ViewPages() {
         "<script>let frame = 0, tick = 0;"
         "const draw = () => { document.body.style.background = "
         "`rgb(${frame++ % 200}, 40, 40)`; requestAnimationFrame(draw); }; draw();"
-        "setInterval(() => document.title = 'ready:' + ++tick, 200);</script></body></html>"}},
+        "setInterval(() => document.title = `ready:${++tick}:${document.visibilityState}`, 200);"
+        "</script></body></html>"}},
   };
 }
 
@@ -303,6 +306,30 @@ TEST_F(ViewTest, AlertConfirmAndPromptAreNativeDialogsThatAnswerThePage) {
   EXPECT_EQ(default_text, L"nobody");
 }
 
+TEST_F(ViewTest, APageThatWaitsOnItsDialogIsNotTakenForHung) {
+  const std::filesystem::path log =
+      std::filesystem::path(TestsFolder()) /
+      ("dialog-wait-" + std::to_string(GetCurrentProcessId()) + ".log");
+  std::filesystem::remove(log);
+  SetEnvironmentVariableW(L"VELMORA_ENGINE_LOG", log.c_str());
+  Open("/dialogs");
+  {
+    WindowAnswerer answer(L"#32770", [](HWND dialog) {
+      Sleep(static_cast<DWORD>((engine::HangWatch::kPatience + std::chrono::seconds(2)).count() *
+                               1000));
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    Click(100, 20);
+    ASSERT_TRUE(WaitForTitle("alerted"));
+  }
+  SetEnvironmentVariableW(L"VELMORA_ENGINE_LOG", nullptr);
+  std::ifstream in(log);
+  const std::string logged{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(logged.find("has not answered"), std::string::npos) << logged;
+  in.close();
+  std::filesystem::remove(log);
+}
+
 TEST_F(ViewTest, ClosingTheWindowDuringADialogLoopDismissesItAndClosesTheBrowser) {
   Open("/alert-loop");
   const HWND page_window = BrowserWindow();
@@ -406,7 +433,9 @@ TEST_F(ViewTest, TheSweepShowsUntilTheFirstFrameAndGoesOnceThePageHasLoaded) {
   EXPECT_TRUE(PumpUntil([&] { return !IsSweep(PixelAt(300, 1)); })) << "the bar along the top";
 }
 
-TEST_F(ViewTest, WhileHiddenNoFrameComesThePageRunsOnAndShowingBringsAFreshFrame) {
+// Hidden, the page runs on as in a browser the player has minimised: it knows it is hidden, so
+// it draws nothing and its timers keep a hidden page's pace.
+TEST_F(ViewTest, WhileHiddenNoFrameComesThePageRunsOnHiddenAndShowingBringsAFreshFrame) {
   Open("/animated");
   const HWND child = BrowserWindow();
   CefRefPtr<CefBrowserHost> host = client_->browser()->GetHost();
@@ -414,14 +443,18 @@ TEST_F(ViewTest, WhileHiddenNoFrameComesThePageRunsOnAndShowingBringsAFreshFrame
   Pump(500);  // frames already on their way
   const uint64_t received = engine::TakeViewStats(child)->frames_received;
   const size_t ticks = client_->EventsOfKind("title").size();
-  Pump(1500);
+  ASSERT_TRUE(PumpUntil([&] { return client_->EventsOfKind("title").size() >= ticks + 2; }))
+      << "the page stopped";
+  EXPECT_TRUE(client_->EventsOfKind("title").back().url.ends_with(":hidden"))
+      << client_->EventsOfKind("title").back().url;
   EXPECT_EQ(engine::TakeViewStats(child)->frames_received, received);
-  EXPECT_GE(client_->EventsOfKind("title").size(), ticks + 5) << "the page stopped";
   EXPECT_TRUE(IsSweep(PixelAt(300, 200))) << "the frame from before hiding is still shown";
 
   host->WasHidden(false);
   EXPECT_TRUE(PumpUntil([&] { return !IsSweep(PixelAt(300, 200)); }));
   EXPECT_GT(engine::TakeViewStats(child)->frames_received, received);
+  EXPECT_TRUE(
+      PumpUntil([&] { return client_->EventsOfKind("title").back().url.ends_with(":visible"); }));
 }
 
 TEST_F(ViewTest, AStillPageShownAgainIsPaintedAgain) {
@@ -470,10 +503,17 @@ TEST_F(ScaledViewTest, ThePageIsDrawnAtTheScreensScaleAndAClickLandsOnWhatThePla
   EXPECT_TRUE(IsRed(PixelAt(Px(300) - 3, Px(125))));
   EXPECT_FALSE(IsRed(PixelAt(Px(300) + 2, Px(125))));
   EXPECT_FALSE(IsRed(PixelAt(Px(200), Px(150) + 2)));
-  // The window is 400 CSS pixels wide at any scale, and the page knows its pixel ratio.
+  // The window is 400 CSS pixels wide at any scale, and the page knows its pixel ratio and the
+  // screen it is on, in CSS pixels as a browser there reports it (1920 pixels at 150 % are 1280).
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(BrowserWindow(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const auto css = [&](LONG pixels) { return (pixels * 96 + dpi_ - 1) / dpi_; };
   Click(Px(150), Px(120));
   std::ostringstream expected;
-  expected << "box:150,120 dpr:" << velmora::ScaleFactor(dpi_) << " width:400";
+  expected << "box:150,120 dpr:" << velmora::ScaleFactor(dpi_)
+           << " width:400 screen:" << css(monitor.rcMonitor.right - monitor.rcMonitor.left) << "x"
+           << css(monitor.rcMonitor.bottom - monitor.rcMonitor.top);
   EXPECT_TRUE(WaitForTitle(expected.str()));
 }
 

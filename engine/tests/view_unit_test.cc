@@ -123,6 +123,7 @@ TEST(PageScaleTest, WindowPixelsAndThePagesCssPixelsAtEachDpi) {
   // A viewport that the scale fills exactly is not made a pixel larger.
   EXPECT_EQ(engine::PageLength(1650, 144), 1100);
   EXPECT_EQ(engine::PageLength(0, 144), 0);
+  EXPECT_EQ(engine::PageLength(2560, 144), 1707) << "a 2560-pixel screen at 150 %";
 }
 
 TEST(MouseTranslationTest, APointBetweenTwoCssPixelsKeepsItsFraction) {

@@ -7,6 +7,8 @@
 #include "duilib/container.h"
 #include "duilib/label.h"
 #include "duilib/paint_manager.h"
+#include "image_loader.h"
+#include "image_read_ahead.h"
 #include "read_ahead_store.h"
 #include "skin_file.h"
 #include "skin_reader.h"
@@ -165,7 +167,7 @@ std::unique_ptr<CControlUI> CDialogBuilder::Create(LPCTSTR pstrFile,
   return CreateFromMemory(*bytes, path.c_str(), pCallback, pManager);
 }
 
-bool CDialogBuilder::Check(LPCTSTR pstrFile, IDialogBuilderCallback* pCallback) {
+bool CDialogBuilder::Check(LPCTSTR pstrFile, IDialogBuilderCallback* pCallback, UINT dpi) {
   const std::wstring path = SkinPath(pstrFile);
   auto bytes = SkinBytes(path);
   if (!bytes) {
@@ -173,8 +175,27 @@ bool CDialogBuilder::Check(LPCTSTR pstrFile, IDialogBuilderCallback* pCallback) 
     return false;
   }
   const bool builds = CreateFromMemory(*bytes, path.c_str(), pCallback, nullptr) != nullptr;
+  const bool drawable =
+      builds && CheckImages(*bytes, SkinPath(FolderOf(pstrFile ? pstrFile : L"").c_str()), dpi);
   read_ahead::PutSkin(path, std::move(*bytes));
-  return builds;
+  return drawable;
+}
+
+bool CDialogBuilder::CheckImages(std::string_view xml, const std::wstring& folder, UINT dpi) {
+  const skin::ReadResult read = skin::ReadSkinXml(xml);
+  if (!read) return false;  // not reached: only a skin that builds is looked at
+  for (const std::wstring& name : skin::ImagesNamedIn(*read)) {
+    if (read_ahead::HasImageFor(folder, name, dpi)) continue;  // named by a skin checked before
+    // The image itself at every DPI: a window falls back to it where its variant does not decode,
+    // and draws it on a monitor at 100 %.
+    std::unique_ptr<SkinImage> image = LoadImageFile(folder + name);
+    if (!image) {
+      Fail({folder + name, 0, 0, L"the image is missing, damaged or larger than skin art can be"});
+      return false;
+    }
+    read_ahead::ReadImageAhead(folder, name, dpi, std::move(image));
+  }
+  return true;
 }
 
 std::unique_ptr<CControlUI> CDialogBuilder::CreateFromMemory(std::string_view xml, LPCTSTR pstrName,

@@ -1,9 +1,7 @@
 #include "duilib/skin_read_ahead.h"
 
-#include <set>
-
 #include "duilib/paint_manager.h"
-#include "image_loader.h"
+#include "image_read_ahead.h"
 #include "read_ahead_store.h"
 #include "skin_file.h"
 #include "skin_reader.h"
@@ -11,20 +9,8 @@
 namespace DuiLib {
 namespace {
 
-bool NamesAnImage(const std::wstring& attribute) {
-  constexpr std::wstring_view kSuffix = L"image";
-  return attribute.size() >= kSuffix.size() &&
-         attribute.compare(attribute.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
-}
-
-void CollectImages(const skin::Element& element, std::set<std::wstring>& names) {
-  for (const auto& attribute : element.attributes) {
-    if (NamesAnImage(attribute.name) && !attribute.value.empty()) names.insert(attribute.value);
-  }
-  for (const auto& child : element.children) CollectImages(child, names);
-}
-
-// The read-ahead thread: the skin's bytes, then each image it names, decoded.
+// The read-ahead thread: the skin's bytes, then what a window at `dpi` draws for each image it
+// names, decoded unless the start-up check decoded it already.
 void ReadSkinAndImages(const std::wstring& resourcePath, const std::wstring& skinFile, UINT dpi) {
   const std::wstring path = resourcePath + skinFile;
   auto bytes = ReadSkinFile(path);
@@ -32,17 +18,8 @@ void ReadSkinAndImages(const std::wstring& resourcePath, const std::wstring& ski
   const skin::ReadResult read = skin::ReadSkinXml(*bytes);
   read_ahead::PutSkin(path, std::move(*bytes));
   if (!read) return;
-  std::set<std::wstring> images;
-  CollectImages(*read, images);
   const std::wstring folder = resourcePath + FolderOf(skinFile);
-  for (const auto& name : images) {
-    for (const std::wstring& file : ImageFilesFor(name, dpi)) {
-      if (auto image = LoadImageFile(folder + file)) {
-        read_ahead::PutImage(folder + file, std::move(image));
-        break;
-      }
-    }
-  }
+  for (const auto& name : skin::ImagesNamedIn(*read)) read_ahead::ReadImageAhead(folder, name, dpi);
 }
 
 }  // namespace

@@ -310,6 +310,18 @@ TEST_F(GameWindowModeTest, AGameMinimisedIntoTheTrayComesBackRestoredAndDrawing)
   ExpectLookOf(Mode::kWindowed);
 }
 
+// Run on a larger test desktop by scripts/run-on-large-screen.sh, which names its size in
+// VELMORA_EXPECT_SCREEN ("2560x1440"); skipped on the usual one.
+TEST_F(GameWindowModeTest, OnALargeScreenFullScreenGivesThePageEveryPixelOfIt) {
+  wchar_t expected[32] = {};
+  if (!GetEnvironmentVariableW(L"VELMORA_EXPECT_SCREEN", expected, 32))
+    GTEST_SKIP() << "not on a large test desktop";
+  ASSERT_EQ(std::to_wstring(m_screen.right) + L"x" + std::to_wstring(m_screen.bottom),
+            std::wstring(expected));
+  Enter(Mode::kFullScreen);
+  ExpectLookOf(Mode::kFullScreen);
+}
+
 // The player may ask for full screen before the engine has reported the browser.
 TEST_F(GameWindowTest, ABrowserRegisteredInFullScreenCoversTheScreen) {
   CreateGameWindow();

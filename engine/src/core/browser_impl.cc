@@ -7,6 +7,7 @@
 
 #include "include/cef_life_span_handler.h"
 #include "core/engine.h"
+#include "devtools/visibility.h"
 #include "common/log.h"
 #include "view/page_scale.h"
 
@@ -132,12 +133,32 @@ void BrowserImpl::SetHidden(bool hidden) {
   if (hidden_ == hidden) return;
   hidden_ = hidden;
   *frames_paused_ = hidden;
-  if (hidden) {
-    Send("Page.stopScreencast", {});
-    surface_->DropFrame();
-  } else if (screencast_started_) {
-    StartScreencast();
+  if (hidden) surface_->DropFrame();
+  SendVisibility();
+}
+
+void BrowserImpl::SendVisibility() {
+  for (const devtools::Command& command :
+       devtools::VisibilityCommands(hidden_, window_id_, screencast_started_)) {
+    if (command.to == devtools::Command::To::kPage) {
+      Send(command.method, command.params);
+    } else if (auto root = Engine::Get().root()) {
+      root->Send(command.method, command.params);
+    }
   }
+}
+
+void BrowserImpl::FindWindow() {
+  auto root = Engine::Get().root();
+  if (!root) return;
+  CefRefPtr<BrowserImpl> self = this;
+  root->Send("Browser.getWindowForTarget", {{"targetId", target_id_}},
+             [self, session = session_](const devtools::Message& reply) {
+               if (self->session_ != session) return;  // a restart has come in between
+               self->window_id_ = devtools::ParseWindowForTarget(reply.result);
+               // Hidden before its window was known: it is minimised now.
+               if (self->hidden_ && self->window_id_) self->SendVisibility();
+             });
 }
 
 void BrowserImpl::StartScreencast() {
@@ -203,16 +224,19 @@ void BrowserImpl::OnViewDestroyed() {
   Engine::Get().Post([self] { self->CloseNow(); });
 }
 
-void BrowserImpl::OnViewRestart() {
+void BrowserImpl::OnViewNoticeButton(size_t button) {
   VELMORA_CHECK_ON(Engine::Get().main_thread());
   CefRefPtr<BrowserImpl> self = this;
-  // A crashed page comes back on its own; a stopped browser needs the engine.
-  Engine::Get().Post([self] {
+  // A notice of the client's runs its click; a crashed or hung page comes
+  // back on its own; a stopped browser needs the engine.
+  Engine::Get().Post([self, button] {
     if (CefRefPtr<CefTask> click = std::exchange(self->notice_click_, nullptr)) {
       self->surface_->ClearNotice();
       click->Execute();
     } else if (self->page_crashed_) {
       self->ReloadCrashedPage();
+    } else if (self->hang_watch_.ShowsNotice()) {
+      self->OnHungPageChoice(button);
     } else {
       Engine::Get().RequestRestart();
     }
@@ -245,12 +269,21 @@ void BrowserImpl::Send(const std::string& method, const devtools::Json& params) 
 
 void BrowserImpl::SendViewport() {
   // CSS pixels at the window's scale, so that the page is as large as the player's system asks
-  // for; its frames come at the browser's scale, the same on the primary monitor.
+  // for; its frames come at the browser's scale, the same on the primary monitor. The screen is
+  // the one the window is on, which a page may size itself by: the browser reports it as given,
+  // in CSS pixels, as a browser on that monitor does (2560 pixels at 150 % are 1707).
   const UINT dpi = dpi_;
   surface_->SetFrameDpi(Engine::Get().browser_dpi(), dpi);
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& screen = monitor.rcMonitor;
   Send("Emulation.setDeviceMetricsOverride",
-       devtools::DeviceMetricsParams(PageLength(width_, dpi), PageLength(height_, dpi),
-                                     velmora::ScaleFactor(dpi)));
+       devtools::DeviceMetricsParams({.width = PageLength(width_, dpi),
+                                      .height = PageLength(height_, dpi),
+                                      .screen_width = PageLength(screen.right - screen.left, dpi),
+                                      .screen_height = PageLength(screen.bottom - screen.top, dpi),
+                                      .device_scale_factor = velmora::ScaleFactor(dpi)}));
 }
 
 void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {
@@ -304,9 +337,11 @@ void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {
   // Headless pages are never focused unless told so; the player's page is.
   Send("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
   AutoAttachFrames(*session_);
+  FindWindow();
   session_->Send("Runtime.runIfWaitingForDebugger", {}, [self](const devtools::Message& reply) {
     if (reply.error.empty()) self->OnCreated();
   });
+  WatchForHang(session_);
 }
 
 void BrowserImpl::OnCreated() {
@@ -328,6 +363,7 @@ void BrowserImpl::Detach() {
   session_.reset();
   for (auto& [frame, session] : std::exchange(frame_sessions_, {})) session->Close();
   target_id_.clear();
+  window_id_.reset();
   decoder_.reset();
   page_ui_.reset();
   page_downloads_.reset();
@@ -337,6 +373,7 @@ void BrowserImpl::Detach() {
   screencast_started_ = false;
   frame_seen_ = std::make_shared<std::atomic<bool>>(false);
   document_loads_.Clear();
+  hang_watch_.Reset();
   notice_click_ = nullptr;
   loading_ = false;
 }

@@ -19,9 +19,10 @@ bool TraceWanted() { return GetEnvironmentVariableW(L"VELMORA_ENGINE_TRACE", nul
 
 std::shared_ptr<DevToolsConnection> DevToolsConnection::Open(CallbackThread& callback_thread,
                                                              std::shared_ptr<ByteChannel> channel,
-                                                             std::function<void()> lost) {
-  std::shared_ptr<DevToolsConnection> connection(
-      new DevToolsConnection(callback_thread, std::move(channel), std::move(lost)));
+                                                             std::function<void()> lost,
+                                                             EventIntake::Takes takes) {
+  std::shared_ptr<DevToolsConnection> connection(new DevToolsConnection(
+      callback_thread, std::move(channel), std::move(lost), std::move(takes)));
   connection->root_ = std::make_shared<DevToolsSession>(callback_thread, connection, std::string());
   if (!connection->StartThreads()) {
     connection->Close(1000);
@@ -32,10 +33,11 @@ std::shared_ptr<DevToolsConnection> DevToolsConnection::Open(CallbackThread& cal
 
 DevToolsConnection::DevToolsConnection(CallbackThread& callback_thread,
                                        std::shared_ptr<ByteChannel> channel,
-                                       std::function<void()> lost)
+                                       std::function<void()> lost, EventIntake::Takes takes)
     : callback_thread_(callback_thread),
       channel_(std::move(channel)),
       lost_(std::move(lost)),
+      intake_(std::move(takes)),
       last_heard_(Clock::now().time_since_epoch().count()) {}
 
 // Only the last owner gets here, which may be one of the connection's own
@@ -182,6 +184,7 @@ void DevToolsConnection::ReceiveLoop() {
 }
 
 void DevToolsConnection::OnMessage(std::string text) {
+  if (!intake_.Admit(text, Clock::now())) return;
   static const bool trace = TraceWanted();
   if (trace && text.find("Page.screencastFrame\"") == std::string::npos)
     Log("<- " + devtools::RedactedForTrace(text.substr(0, 400)));

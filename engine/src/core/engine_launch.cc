@@ -78,7 +78,7 @@ void Engine::LaunchBrowser() {
         options.run_as_root = run_as_root;
         // The windows open on the primary monitor: their frames are drawn at its scale, and so
         // shown pixel for pixel there.
-        browser_dpi_ = velmora::MonitorDpi(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY));
+        browser_dpi_ = velmora::PrimaryMonitorDpi();
         options.device_scale_factor = velmora::ScaleFactor(browser_dpi_);
         return BrowserSwitches(options);
       });
@@ -88,10 +88,12 @@ void Engine::LaunchBrowser() {
   }
   process_ = std::move(launched->process);
   const int connection = ++connection_count_;
-  connection_ =
-      DevToolsConnection::Open(callback_thread_, std::move(launched->pipe), [this, connection] {
+  connection_ = DevToolsConnection::Open(
+      callback_thread_, std::move(launched->pipe),
+      [this, connection] {
         if (connection == connection_count_) OnConnectionLost();
-      });
+      },
+      TakesEvent);
   if (!connection_) {
     MakeUnavailable(L"The engine could not start its thread.");
     return;

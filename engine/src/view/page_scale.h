@@ -21,8 +21,9 @@ PagePoint ToPage(POINT window_point, UINT dpi);
 // pixels.
 RECT ToWindow(const RECT& page_rect, UINT dpi);
 POINT ToWindow(POINT page_point, UINT dpi);
-// The CSS length of a viewport that fills `window_length` pixels: rounded up,
-// so that the page reaches the window's last pixel.
+// The CSS length that covers `window_length` pixels (a viewport, a screen):
+// rounded up, so that the page reaches the last pixel, as a browser on that
+// monitor measures its screen.
 int PageLength(int window_length, UINT dpi);
 
 }  // namespace engine
