@@ -268,6 +268,16 @@ TEST_F(GameWindowModeTest, AMaximisedWindowIsMaximisedAgainAfterFullScreen) {
   EXPECT_EQ(placement.rcNormalPosition, GameWindowStartRect(m_workArea, TestRunDpi()));
 }
 
+// Under Wine the window manager may answer an earlier placement after the window went full screen.
+TEST_F(GameWindowModeTest, FullScreenKeepsCoveringTheScreenWhateverMovesOrSizesIt) {
+  Enter(Mode::kFullScreen);
+  SetWindowPos(GameHwnd(), nullptr, 0, 0, kGameWindowWidth, kGameWindowHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(GameHwnd(), nullptr, 240, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PumpMessages();
+  ExpectLookOf(Mode::kFullScreen);
+}
+
 TEST_F(GameWindowModeTest, TheBarAskingTwiceLeavesFullScreenOnce) {
   Enter(Mode::kFullScreen);
   const HWND bar = BarHwnd();
