@@ -70,15 +70,6 @@ void CDuiFormGame::SetMode(GameWindowMode mode) {
   if (from.trayIcon && !to.trayIcon) (void)RemoveTrayIcon();
 }
 
-LRESULT CDuiFormGame::OnDpiChanged(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-  if (!Look().coversScreen) return WindowImplBase::OnDpiChanged(uMsg, wParam, lParam, bHandled);
-  // Full screen covers the screen's pixels at any scale: the skin takes the new DPI, and the frame
-  // stays the screen's, not the rectangle Windows suggests for the window.
-  m_PaintManager.SetDpi(LOWORD(wParam));
-  ApplyFrame(Look());
-  return 0;
-}
-
 GameWindowLook CDuiFormGame::Look() const { return LookOf(m_mode, IsIconic(GetHWND()) != FALSE); }
 
 void CDuiFormGame::EnterFullScreen() { SetMode(GameWindowMode::kFullScreen); }
@@ -153,7 +144,9 @@ void CDuiFormGame::ApplyFrame(const GameWindowLook& look) {
 }
 
 void CDuiFormGame::KeepFullScreenFrame(WINDOWPOS& pos) const {
-  // Minimising is the player's, in full screen too.
+  // In the screen's own pixels, at any scale: the rectangle Windows suggests on a change of DPI is
+  // bent back too, while the skin takes the new DPI. Minimising is the player's, in full screen
+  // too.
   if (IsFullScreen() && !IsIconic(GetHWND()))
     KeepOnScreen(pos, FullScreenRect(PrimaryScreenSize()));
 }

@@ -104,8 +104,11 @@ TEST_F(DpiWindowTest, FullScreenCoversTheScreensPixelsAndTheBarHasItsSizeInUnits
       << "the game window is at " << WindowRectOf(Game());
   EXPECT_EQ(RectWidth(WindowRectOf(bar)), Px(210));
   EXPECT_EQ(RectHeight(WindowRectOf(bar)), Px(34));
-  // When the screen's scale changes meanwhile, full screen still covers it, whatever rectangle
+  // Whatever moves or sizes it meanwhile, in the screen's pixels at this scale: a window manager
+  // answering late with the windowed size, or a change of the screen's scale with the rectangle
   // Windows suggests for the window.
+  SetWindowPos(Game(), nullptr, Px(240), Px(70), Px(1440), Px(900), SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(WindowRectOf(Game()), screen);
   RECT suggested = {100, 100, 500, 400};
   SendMessageW(Game(), WM_DPICHANGED, MAKEWPARAM(m_dpi, m_dpi),
                reinterpret_cast<LPARAM>(&suggested));
