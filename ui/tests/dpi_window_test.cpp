@@ -9,6 +9,7 @@
 #include "base/client_messages.h"
 #include "base/dpi.h"
 #include "ui/game_geometry.h"
+#include "ui/login_geometry.h"
 #include "ui/tests/login_window_fixture.h"
 #include "window_test_support.h"
 
@@ -64,6 +65,21 @@ TEST_F(DpiWindowTest, TheLoginPairHasItsSkinsSizeControlsCaptionAndOffsetInUnits
   EXPECT_EQ(pair.top, login.top + Px(215));
   EXPECT_EQ(RectWidth(pair), Px(600));
   EXPECT_EQ(RectHeight(pair), Px(380));
+}
+
+// Wine keeps one DPI for all its screens, so the move is told as Windows tells it.
+TEST_F(DpiWindowTest, OnAMonitorOfAnotherDpiTheLoginPageKeepsItsSizeInUnits) {
+  g_simpleHandler->OnBeforeClose(m_loginPage.get());
+  RegisterReopenedLoginPage();
+  const UINT to = m_dpi == 192 ? velmora::kBaseDpi : 192;
+  const RECT from = WindowRectOf(LoginBrowser());
+  RECT suggested = {from.left, from.top, from.left + velmora::ScaleToDpi(600, to),
+                    from.top + velmora::ScaleToDpi(380, to)};
+  SendMessageW(LoginBrowser(), WM_DPICHANGED, MAKEWPARAM(to, to),
+               reinterpret_cast<LPARAM>(&suggested));
+  RECT page = WindowRectOf(m_pageWindow);
+  MapWindowPoints(HWND_DESKTOP, LoginBrowser(), reinterpret_cast<POINT*>(&page), 2);
+  EXPECT_EQ(page, LoginPageBrowserRect(to));
 }
 
 TEST_F(DpiWindowTest, TheGameWindowIs1440By900UnitsWhereThatFitsTheWorkArea) {
