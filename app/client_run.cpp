@@ -6,6 +6,7 @@
 #include "app/app_data_path.h"
 #include "app/profile_check.h"
 #include "app/skin_check.h"
+#include "base/dpi.h"
 #include "browser/main_window.h"
 #include "res/resource.h"
 #include "ui/engine_shutdown.h"
@@ -42,7 +43,8 @@ int RunClient(HINSTANCE hInstance, const CefMainArgs& mainArgs, CefRefPtr<Simple
   StartEngine(mainArgs, app, profileFolder);
   DuiLib::CPaintManagerUI::SetInstance(hInstance);
   DuiLib::CPaintManagerUI::SetResourcePath(DuiLib::CPaintManagerUI::GetInstancePath() + L"skin");
-  if (const auto broken = FindBrokenSkin(kAllSkins)) {
+  // The login window opens on the primary monitor, and the game window where the login window is.
+  if (const auto broken = FindBrokenSkin(kAllSkins, velmora::PrimaryMonitorDpi())) {
     ShutdownEngineOnce();
     TellPlayer(BrokenSkinMessage(*broken));
     return kExitBrokenSkin;

@@ -244,19 +244,28 @@ TEST(DevToolsVisibilityTest, AHiddenPageIsAskedForNoFramesAndItsWindowIsMinimise
   EXPECT_EQ(ParseWindowForTarget(Json::parse(R"({"bounds":{}})")), std::nullopt);
 }
 
-TEST(DevToolsCommandTest, ThePageGetsTheViewsSizeTheScreenItIsOnAndItsPlaceThere) {
-  const Json params = DeviceMetricsParams(1437, 866, 2560, 1440, 240, 70);
-  EXPECT_EQ(params["width"], 1437);
-  EXPECT_EQ(params["height"], 866);
-  EXPECT_EQ(params["screenWidth"], 2560);
-  EXPECT_EQ(params["screenHeight"], 1440);
-  EXPECT_EQ(params["positionX"], 240);
-  EXPECT_EQ(params["positionY"], 70);
-  EXPECT_EQ(params["deviceScaleFactor"], 1) << "pixel for pixel";
-  const Json collapsed = DeviceMetricsParams(0, 0, 0, 0, -20, -5);
+TEST(DevToolsCommandTest, ThePageGetsItsViewportScreenAndPlaceInCssPixelsAndTheScale) {
+  const Json params = DeviceMetricsParams({.width = 958,
+                                           .height = 577,
+                                           .screen_width = 1707,
+                                           .screen_height = 960,
+                                           .x = 160,
+                                           .y = 47,
+                                           .device_scale_factor = 1.5});
+  EXPECT_EQ(params["width"], 958);
+  EXPECT_EQ(params["height"], 577);
+  EXPECT_EQ(params["screenWidth"], 1707);
+  EXPECT_EQ(params["screenHeight"], 960);
+  EXPECT_EQ(params["positionX"], 160);
+  EXPECT_EQ(params["positionY"], 47);
+  EXPECT_DOUBLE_EQ(params["deviceScaleFactor"].get<double>(), 1.5);
+  EXPECT_EQ(params["mobile"], false);
+  const Json collapsed = DeviceMetricsParams({.x = -20, .y = -5});
   EXPECT_EQ(collapsed["width"], 1) << "a collapsed view is still a page";
+  EXPECT_EQ(collapsed["screenWidth"], 1);
   EXPECT_EQ(collapsed["positionX"], 0) << "partly off the screen's left edge";
   EXPECT_EQ(collapsed["positionY"], 0);
+  EXPECT_EQ(collapsed["deviceScaleFactor"], 1) << "pixel for pixel at 100 %";
 }
 
 TEST(Base64Test, RoundTripsAndRejectsMalformedText) {

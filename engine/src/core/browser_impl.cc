@@ -9,6 +9,7 @@
 #include "core/engine.h"
 #include "devtools/visibility.h"
 #include "common/log.h"
+#include "view/page_scale.h"
 
 namespace engine {
 
@@ -190,10 +191,11 @@ void BrowserImpl::WasResized() {
   Engine::Get().Post([self] { self->SendViewport(); });
 }
 
-void BrowserImpl::OnViewResized(int width, int height) {
+void BrowserImpl::OnViewResized(int width, int height, UINT dpi) {
   VELMORA_CHECK_ON(Engine::Get().main_thread());
   width_ = width;
   height_ = height;
+  dpi_ = dpi;
   WasResized();
 }
 
@@ -290,18 +292,28 @@ void BrowserImpl::Send(const std::string& method, const devtools::Json& params) 
 }
 
 void BrowserImpl::SendViewport() {
-  // The screen the window is on, which a page may size itself by, and where the window is on it
-  // (the top-level window's place, as a browser's window's).
+  // CSS pixels at the window's scale, so that the page is as large as the player's system asks
+  // for; its frames come at the browser's scale, the same on the primary monitor. The screen is
+  // the one the window is on, which a page may size itself by: the browser reports it as given,
+  // in CSS pixels, as a browser on that monitor does (2560 pixels at 150 % are 1707); and where
+  // the window is on it (the top-level window's place, as a browser's window's).
   const HWND window = window_;
+  const UINT dpi = dpi_;
+  surface_->SetFrameDpi(Engine::Get().browser_dpi(), dpi);
   MONITORINFO monitor = {};
   monitor.cbSize = sizeof(monitor);
   GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& screen = monitor.rcMonitor;
   RECT placed = {};
   if (window) GetWindowRect(GetAncestor(window, GA_ROOT), &placed);
-  devtools::Json metrics = devtools::DeviceMetricsParams(
-      width_, height_, screen.right - screen.left, screen.bottom - screen.top,
-      placed.left - screen.left, placed.top - screen.top);
+  devtools::Json metrics =
+      devtools::DeviceMetricsParams({.width = PageLength(width_, dpi),
+                                     .height = PageLength(height_, dpi),
+                                     .screen_width = PageLength(screen.right - screen.left, dpi),
+                                     .screen_height = PageLength(screen.bottom - screen.top, dpi),
+                                     .x = PageLength(placed.left - screen.left, dpi),
+                                     .y = PageLength(placed.top - screen.top, dpi),
+                                     .device_scale_factor = velmora::ScaleFactor(dpi)});
   // A move reports the same size many times over: the page hears of changes only.
   if (!session_ || closed_ || metrics == sent_metrics_) return;
   sent_metrics_ = metrics;

@@ -14,7 +14,8 @@ namespace engine {
 
 class PointerLock {
  public:
-  // `page`: where the page last saw the pointer; `centre` and later points in client pixels.
+  // `page`: where the page last saw the pointer; it, `centre` and later points in the window's
+  // client pixels, which become the page's CSS pixels as any point of the mouse does.
   PointerLock(POINT page, POINT centre) : page_(page), centre_(centre) {}
 
   // The real cursor has moved to `at`: the page's point moved by as much, or nothing when `at` is
