@@ -15,6 +15,13 @@ constexpr size_t kReadChunk = 256 * 1024;
 
 bool TraceWanted() { return GetEnvironmentVariableW(L"VELMORA_ENGINE_TRACE", nullptr, 0) > 0; }
 
+// Every message both ways but the frames and their acks, which would drown the rest.
+void Trace(std::string_view direction, std::string_view text) {
+  static const bool trace = TraceWanted();
+  if (!trace || text.find("Page.screencastFrame") != std::string_view::npos) return;
+  Log(std::string(direction).append(text.substr(0, 400)));
+}
+
 }  // namespace
 
 std::shared_ptr<DevToolsConnection> DevToolsConnection::Open(UiThread& ui_thread,
@@ -152,6 +159,7 @@ void DevToolsConnection::SendLoop() {
     const std::string text = std::move(outgoing_.front());
     outgoing_.pop_front();
     lock.unlock();
+    Trace("-> ", std::string_view(text).substr(0, text.size() - 1));
     const bool written = channel_->Write(text.data(), text.size());
     lock.lock();
     if (!written) {
@@ -177,9 +185,7 @@ void DevToolsConnection::ReceiveLoop() {
 }
 
 void DevToolsConnection::OnMessage(std::string text) {
-  static const bool trace = TraceWanted();
-  if (trace && text.find("Page.screencastFrame\"") == std::string::npos)
-    Log("<- " + text.substr(0, 400));
+  Trace("<- ", text);
   std::optional<devtools::Message> message = devtools::ParseMessage(text);
   if (!message) {
     Log("ignored a malformed DevTools message: " + text.substr(0, 200));
