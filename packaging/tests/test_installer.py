@@ -15,7 +15,7 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parents[1] / "tests" / "e2e"))
 
 from e2e_session import (BUILD, ClientRun, chromium_processes, probe, wait_until,  # noqa: E402
-                         wine_environment)
+                         windows_path, wine_environment)
 from shell_link import read_shell_link  # noqa: E402
 
 SETUP = BUILD / "Velmora-Setup.exe"
@@ -28,10 +28,6 @@ EXIT_CLIENT_RUNNING = 3
 USER_FOLDER = Path(wine_environment()["WINEPREFIX"]) / "drive_c" / "users" / getpass.getuser()
 ROAMING = USER_FOLDER / "AppData" / "Roaming"
 START_MENU_SHORTCUT = ROAMING / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Velmora.lnk"
-
-
-def windows_path(path: Path) -> str:
-    return "Z:" + str(path).replace("/", "\\")
 
 
 def wine(*command: str, **extra_env) -> int:

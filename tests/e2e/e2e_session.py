@@ -7,21 +7,28 @@ with real X input (xdotool) and takes screenshots (ImageMagick's import).
 It needs a display (DISPLAY) and the Wine variables that scripts/wine-env.sh
 sets; scripts/run-tests.sh provides both, and points Wine's browser launcher
 at the recorder.
+
+A scenario that fails while its client runs leaves the client's log
+(VELMORA_ENGINE_LOG), its output, its windows and a screenshot of the test
+desktop in build/test-evidence/<test id>/, and the failure names them.
 """
 
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import unittest
 from dataclasses import dataclass, field
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 BUILD = Path(os.environ.get("VELMORA_BUILD_DIR", ROOT / "build")).resolve()
 SKINS = ROOT / "skin"
+EVIDENCE = BUILD / "test-evidence"
 sys.path.insert(0, str(ROOT / "tools" / "demo_portal"))
 
 import layout  # noqa: E402
@@ -48,6 +55,11 @@ def wine_environment(**extra) -> dict:
     env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml,winemenubuilder.exe=")
     env.update(extra)
     return env
+
+
+def windows_path(path: Path) -> str:
+    """The path as Wine's programs see it: the host's root is drive Z:."""
+    return "Z:" + str(path).replace("/", "\\")
 
 
 def wait_until(condition, what: str, timeout: float = STEP_TIMEOUT, interval: float = 0.2):
@@ -192,9 +204,10 @@ def type_text(text: str) -> None:
     xdotool("type", "--delay", "40", text)
 
 
-def screenshot(name: str) -> Path:
-    """Saves the whole screen as PNG in VELMORA_E2E_SHOTS (default: the build's e2e-shots)."""
-    folder = Path(os.environ.get("VELMORA_E2E_SHOTS", BUILD / "e2e-shots"))
+def screenshot(name: str, folder: Path = None) -> Path:
+    """Saves the whole screen as PNG in folder (default VELMORA_E2E_SHOTS, else the build's
+    e2e-shots)."""
+    folder = folder or Path(os.environ.get("VELMORA_E2E_SHOTS", BUILD / "e2e-shots"))
     folder.mkdir(parents=True, exist_ok=True)
     path = folder / f"{name}.png"
     subprocess.run(["import", "-window", "root", str(path)], check=True, timeout=30)
@@ -232,6 +245,7 @@ class ClientRun:
         self._work = tempfile.TemporaryDirectory(prefix="velmora-e2e-")
         self.url_record = Path(self._work.name) / "opened-urls.log"
         self.log = Path(self._work.name) / "client.log"
+        self.engine_log = Path(self._work.name) / "engine.log"
         self.process = None
         self.started_at = None
 
@@ -241,17 +255,21 @@ class ClientRun:
         wait_until(lambda: not chromium_processes(), "an earlier run's Chromium to end", 30)
         self._portal_thread.start()
         env = wine_environment(VELMORA_BROWSER_ARGS=browser_switches(portal_host(), self.portal.port),
-                               VELMORA_URL_RECORD=str(self.url_record))
+                               VELMORA_URL_RECORD=str(self.url_record),
+                               VELMORA_ENGINE_LOG=windows_path(self.engine_log))
         self.started_at = time.time()
         with open(self.log, "wb") as log:
             self.process = subprocess.Popen(["wine", "Velmora.exe"], cwd=self.program_folder, env=env,
                                             stdout=log, stderr=subprocess.STDOUT)
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, exc_type, exc, traceback):
         try:
+            evidence = self._keep_evidence(exc, traceback) if exc else None
             if self.process.poll() is None:
                 self._end_client()
+            if evidence:
+                self._keep_logs(evidence)
         finally:
             self.portal.shutdown()
             self.portal.server_close()
@@ -267,6 +285,45 @@ class ClientRun:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait(timeout=15)
+
+    # ---- what a failure leaves
+
+    def _keep_evidence(self, failure: BaseException, traceback) -> Path:
+        """The desktop and the client's windows as the failure left them; the logs follow once the
+        client has ended. The failure names where they are."""
+        # The frame that holds the with-block is the test's own, or a helper's of the test.
+        test = traceback.tb_frame.f_locals.get("self") if traceback else None
+        folder = EVIDENCE / (test.id() if isinstance(test, unittest.TestCase) else "client-run")
+        shutil.rmtree(folder, ignore_errors=True)
+        folder.mkdir(parents=True)
+        state = self.process.poll()
+        kept = [f"the client was {'still running' if state is None else f'gone, exit code {state}'}"]
+        for keep in (self._take_desktop, self._take_windows):
+            try:
+                kept.append(str(keep(folder)))
+            except (OSError, subprocess.SubprocessError) as error:
+                kept.append(f"{keep.__name__} failed: {error}")
+        kept += [str(folder / self.engine_log.name), str(folder / self.log.name)]
+        failure.add_note("evidence of the failure:\n  " + "\n  ".join(kept))
+        return folder
+
+    @staticmethod
+    def _take_desktop(folder: Path) -> Path:
+        return screenshot("desktop", folder)
+
+    @staticmethod
+    def _take_windows(folder: Path) -> Path:
+        path = folder / "windows.txt"
+        records = run_probe("--browser-class", BROWSER_CLASS)
+        path.write_text("".join(json.dumps(record) + "\n" for record in records))
+        return path
+
+    def _keep_logs(self, folder: Path) -> None:
+        for log in (self.engine_log, self.log):
+            if log.exists():
+                shutil.copy(log, folder / log.name)
+            else:
+                (folder / log.name).write_text("(the client wrote nothing here)\n")
 
     def wait_for_exit(self, timeout: float = STEP_TIMEOUT) -> int:
         return self.process.wait(timeout=timeout)
@@ -341,4 +398,5 @@ class ClientRun:
 
 __all__ = ["ClientRun", "GAME_PATH", "LOGIN_PATH", "layout", "probe", "paint", "press",
            "rect_size", "screenshot", "shows_error_page", "shows_portal_page", "type_text",
-           "wait_until", "chromium_processes", "click_at", "drag", "move_to", "settled"]
+           "wait_until", "chromium_processes", "click_at", "drag", "move_to", "settled",
+           "windows_path"]

@@ -120,8 +120,10 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
+  evidence_.CaptureDesktopIfFailed();
   StopEngine();
   if (host_) DestroyWindow(host_);
+  evidence_.Finish();
 }
 
 bool EngineTest::StartEngine() {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "support/recording_client.h"
+#include "support/test_evidence.h"
 #include "support/test_http_server.h"
 
 class EngineTest : public ::testing::Test {
@@ -45,6 +46,8 @@ class EngineTest : public ::testing::Test {
   void Click(int x, int y);
   void Type(const std::wstring& text);
 
+  // First, so that it sees the whole test: the engine's log goes to it from the start.
+  TestEvidence evidence_;
   std::unique_ptr<TestHttpServer> server_;
   CefRefPtr<RecordingClient> client_ = new RecordingClient();
   HWND host_ = nullptr;
