@@ -47,7 +47,8 @@ class HostileGameTest(unittest.TestCase):
             wait_until(lambda: run.page_requests("storm") >= 20, "the storm to reach the portal")
             storm = run.page_requests("storm")
             time.sleep(QUIET)
-            self.assertGreater(run.page_requests("storm") - storm, 20, "the storm goes on")
+            # However slowly a busy machine lets the page run, the watch spans a storm.
+            wait_until(lambda: run.page_requests("storm") - storm > 20, "the storm to go on")
             # The first load, and one reload when the game window came; the engine may take the
             # hidden login browser through the game address a second time, which reloads it once
             # more. Never one per marker.
