@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <ole2.h>
 
-#include "app/browser_process.h"
+#include "app/client_run.h"
 #include "app/simple_app.h"
 #include "app/single_instance.h"
 #include "include/cef_app.h"
@@ -25,7 +25,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
     // brings up a second engine on the same profile.
     const SingleInstance instance;
     if (instance.IsFirst()) {
-      exitCode = RunBrowserProcess(hInstance, mainArgs, app);
+      exitCode = RunClient(hInstance, mainArgs, app);
     } else {
       BringClientToFront(instance.RunningClientProcessId());
     }

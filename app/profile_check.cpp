@@ -32,9 +32,8 @@ bool IsNoWriteAccess(DWORD error) {
          error == ERROR_SHARING_VIOLATION;
 }
 
-}  // namespace
-
-DWORD ProbeProfileFolder(const std::wstring& folder) {
+// The Windows error of the first step that fails, or ERROR_SUCCESS.
+DWORD ProbeError(const std::wstring& folder) {
   SetLastError(ERROR_SUCCESS);
   if (!CreateDirectoryTree(folder.c_str())) {
     const DWORD error = GetLastError();
@@ -43,6 +42,14 @@ DWORD ProbeProfileFolder(const std::wstring& folder) {
   std::wstring probe = folder;
   if (!probe.empty() && probe.back() != L'\\') probe += L'\\';
   return WriteProbe(probe + kProbeName);
+}
+
+}  // namespace
+
+velmora::Result<void> ProbeProfileFolder(const std::wstring& folder) {
+  const DWORD error = ProbeError(folder);
+  if (error != ERROR_SUCCESS) return velmora::Failure{ProfileFolderMessage(folder, error)};
+  return {};
 }
 
 std::wstring ProfileFolderMessage(const std::wstring& folder, DWORD error) {

@@ -1,7 +1,8 @@
-#pragma once
 // The one owner of COM interfaces: holds one reference and releases it when it goes. Copies
 // take a reference of their own; a pointer to a derived interface converts, as a raw one would.
 // Not thread-safe, like the interface it holds.
+#ifndef VELMORA_BASE_COM_PTR_H_
+#define VELMORA_BASE_COM_PTR_H_
 
 #include <unknwn.h>
 
@@ -51,3 +52,5 @@ class ComPtr {
 };
 
 }  // namespace velmora
+
+#endif  // VELMORA_BASE_COM_PTR_H_

@@ -1,8 +1,9 @@
-#pragma once
 // The one owner of Win32 handles and C files: a ScopedHandle closes what it holds when it goes,
 // and moves but never copies. A kind of handle is a traits struct that says what null is, what
 // counts as held and how to close it, so a new kind is three lines here rather than a class
 // in the file that needs it. Not thread-safe, like the handle it holds.
+#ifndef VELMORA_BASE_SCOPED_HANDLE_H_
+#define VELMORA_BASE_SCOPED_HANDLE_H_
 
 #include <windows.h>
 
@@ -102,3 +103,5 @@ struct StdioFileTraits {
 using UniqueStdioFile = ScopedHandle<StdioFileTraits>;
 
 }  // namespace velmora
+
+#endif  // VELMORA_BASE_SCOPED_HANDLE_H_

@@ -18,6 +18,16 @@ void ReadEvent(const Json& params) {
   ParseWindowOpen(params);
   ParseScreencastFrame(params);
   ParseBindingCalled(params);
+  ParseFrameEvent(params);
+  ParseLifecycleEvent(params);
+  ParseNetworkLoad(params);
+  ParseDetachedFromTarget(params);
+  ParseConsoleApiCalled(params);
+  ParseJavascriptDialogOpening(params);
+  ParseFileChooserOpened(params);
+  ParseExecutionContextCreated(params);
+  ParseExecutionContextDestroyed(params);
+  ParseNavigationHistory(params);  // a reply's result, read as any object
 }
 
 // Byte mutations seldom turn a member into another JSON type, and a parser
@@ -49,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(message->params.is_object() || message->id);
   if (message->id) {
     FUZZ_CHECK(message->result.is_object());
+    ParseNavigationHistory(message->result);
     return 0;
   }
   ReadEvent(message->params);

@@ -21,7 +21,8 @@ bool Exists(const std::wstring& path) {
 TEST(ProfileCheckTest, AMissingFolderIsCreatedAndThePlayerFindsNoProbeLeftInIt) {
   const std::wstring root = TempFolder(L"velmora-profile-");
   const std::wstring folder = root + L"\\Roaming\\";
-  EXPECT_EQ(ProbeProfileFolder(folder), static_cast<DWORD>(ERROR_SUCCESS));
+  const velmora::Result<void> probe = ProbeProfileFolder(folder);
+  EXPECT_TRUE(probe) << std::string(probe.error().begin(), probe.error().end());
   EXPECT_TRUE(Exists(folder));
   EXPECT_TRUE(RemoveDirectoryW(folder.c_str())) << "the folder holds something";
   RemoveDirectoryW(root.c_str());
@@ -36,10 +37,9 @@ TEST(ProfileCheckTest, AFileWhereTheFolderShouldBeFailsTheProbe) {
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   CloseHandle(file);
   for (const std::wstring& folder : {blocker + L"\\", blocker + L"\\Roaming\\"}) {
-    const DWORD error = ProbeProfileFolder(folder);
-    EXPECT_NE(error, static_cast<DWORD>(ERROR_SUCCESS))
-        << std::string(folder.begin(), folder.end());
-    EXPECT_NE(ProfileFolderMessage(folder, error).find(folder), std::wstring::npos);
+    const velmora::Result<void> probe = ProbeProfileFolder(folder);
+    ASSERT_FALSE(probe) << std::string(folder.begin(), folder.end());
+    EXPECT_NE(probe.error().find(folder), std::wstring::npos) << "the player's message names it";
   }
   DeleteFileW(blocker.c_str());
 }

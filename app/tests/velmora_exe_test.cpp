@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/browser_process.h"
+#include "app/client_run.h"
 #include "app/single_instance.h"
 #include "ui/skin_files.h"
 

@@ -1,5 +1,5 @@
 // The benchmark's client: keeps the browser and stamps every title change as
-// it arrives. Callbacks on the engine's UI thread; read on the main thread.
+// it arrives. Callbacks on the engine's callback thread; read on the main thread.
 #ifndef VELMORA_BENCH_ENGINE_VIEW_BENCH_CLIENT_H_
 #define VELMORA_BENCH_ENGINE_VIEW_BENCH_CLIENT_H_
 

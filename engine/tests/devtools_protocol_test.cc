@@ -135,6 +135,62 @@ TEST(DevToolsEventTest, FlagsOfAnotherTypeReadAsFalse) {
   }
 }
 
+TEST(DevToolsEventTest, RecordsOfThePagesOtherEvents) {
+  const auto frame = ParseFrameEvent(Json::parse(R"({"frameId":"B2","parentFrameId":"9FA7"})"));
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->parent_id, "9FA7");
+  const auto lifecycle =
+      ParseLifecycleEvent(Json::parse(R"({"frameId":"9FA7","loaderId":"7A","name":"load"})"));
+  ASSERT_TRUE(lifecycle);
+  EXPECT_EQ(lifecycle->name, "load");
+  const auto failed = ParseNetworkLoad(
+      Json::parse(R"({"requestId":"1.5","errorText":"net::ERR_UNSAFE_PORT","canceled":false})"));
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->error_text, "net::ERR_UNSAFE_PORT");
+  const auto console = ParseConsoleApiCalled(Json::parse(
+      R"({"type":"log","args":[{"type":"string","value":"hi"},{"type":"number","value":7},{"type":"object","description":"Window"},3]})"));
+  ASSERT_TRUE(console);
+  EXPECT_EQ(console->text, "hi 7 Window");
+  const auto dialog = ParseJavascriptDialogOpening(Json::parse(
+      R"({"url":"http://h/","message":"name?","type":"prompt","defaultPrompt":"nobody"})"));
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->default_prompt, "nobody");
+  const auto chooser = ParseFileChooserOpened(
+      Json::parse(R"({"frameId":"F","mode":"selectMultiple","backendNodeId":12})"));
+  ASSERT_TRUE(chooser);
+  EXPECT_EQ(chooser->backend_node_id, 12);
+  EXPECT_TRUE(chooser->multiple);
+  const auto context = ParseExecutionContextCreated(Json::parse(
+      R"({"context":{"id":5,"origin":"","name":"__velmora_view","auxData":{"isDefault":false,"frameId":"9FA7"}}})"));
+  ASSERT_TRUE(context);
+  EXPECT_EQ(context->id, 5);
+  EXPECT_EQ(context->frame_id, "9FA7");
+  const NavigationHistory history = ParseNavigationHistory(
+      Json::parse(R"({"currentIndex":1,"entries":[{"id":1},{"id":2},{"id":3}]})"));
+  EXPECT_EQ(history.current_index, 1);
+  EXPECT_EQ(history.entry_count, 3);
+}
+
+// What the engine needs of an event missing, or of another type: no record,
+// or the member's empty value; never a throw on the engine's thread.
+TEST(DevToolsEventTest, ParamsOfAnotherShapeGiveNoRecord) {
+  for (const char* text : {R"({})", R"({"frameId":7,"name":"load","requestId":[],"sessionId":{}})",
+                           R"({"context":{"name":"x"},"executionContextId":"5"})"}) {
+    const Json params = Json::parse(text);
+    EXPECT_FALSE(ParseFrameEvent(params)) << text;
+    EXPECT_FALSE(ParseLifecycleEvent(params)) << text;
+    EXPECT_FALSE(ParseNetworkLoad(params)) << text;
+    EXPECT_FALSE(ParseDetachedFromTarget(params)) << text;
+    EXPECT_FALSE(ParseExecutionContextCreated(params)) << text;
+    EXPECT_FALSE(ParseExecutionContextDestroyed(params)) << text;
+    EXPECT_EQ(ParseConsoleApiCalled(params)->text, "") << text;
+    EXPECT_EQ(ParseFileChooserOpened(params)->backend_node_id, 0) << text;
+    EXPECT_EQ(ParseNavigationHistory(params).entry_count, 0) << text;
+  }
+  // A dialog always gets a record, so that it is answered whatever it is.
+  EXPECT_TRUE(ParseJavascriptDialogOpening(Json::parse(R"({"type":3})")));
+}
+
 TEST(DevToolsCommandTest, ErrorPageIsServedAsUtf8Html) {
   const Json params = FulfillHtmlParams("interception-job-1.0", "<h2>\xE4\xB8\xAD</h2>");
   EXPECT_EQ(params["responseCode"], 200);

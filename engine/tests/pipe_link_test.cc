@@ -14,7 +14,7 @@
 
 #include "base/scoped_handle.h"
 #include "core/devtools_connection.h"
-#include "core/ui_thread.h"
+#include "core/callback_thread.h"
 #include "launch/browser_discovery.h"
 #include "launch/browser_process.h"
 #include "launch/link_secret.h"
@@ -89,9 +89,9 @@ TEST_F(StandInTest, TheRegisteredBrowserSpeaksOverItsTwoPipesAndInheritsNothingE
 
   auto launched = StartInJob(*browser, [](bool) { return std::vector<std::wstring>{}; });
   ASSERT_TRUE(launched) << std::string(launched.error().begin(), launched.error().end());
-  UiThread ui_thread;
-  ASSERT_TRUE(ui_thread.Start());
-  auto connection = DevToolsConnection::Open(ui_thread, std::move(launched->pipe), [] {});
+  CallbackThread callback_thread;
+  ASSERT_TRUE(callback_thread.Start());
+  auto connection = DevToolsConnection::Open(callback_thread, std::move(launched->pipe), [] {});
   ASSERT_TRUE(connection);
   velmora::UniqueHandle answered(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   std::string target;
@@ -104,8 +104,8 @@ TEST_F(StandInTest, TheRegisteredBrowserSpeaksOverItsTwoPipesAndInheritsNothingE
   EXPECT_TRUE(Reported("stray handle usable: no"));
 
   // Our ends closed, the stand-in's input ends and it leaves by itself. The connection is
-  // closed as the engine's shutdown does: once its UI thread has stopped.
-  ASSERT_TRUE(ui_thread.Stop(2000));
+  // closed as the engine's shutdown does: once its callback thread has stopped.
+  ASSERT_TRUE(callback_thread.Stop(2000));
   EXPECT_TRUE(connection->Close(2000));
   connection.reset();
   launched->process->Stop(5000);
@@ -171,9 +171,9 @@ TEST(LauncherLinkTest, OnlyThePeerWithTheSecretGetsInAndTheDoorClosesBehindIt) {
 
   std::unique_ptr<LoopbackLink> link = listener->AcceptGreeted(greeting, 10000);
   ASSERT_TRUE(link);
-  std::string line;
-  ASSERT_TRUE(link->ReceiveLine(line, 1000));
-  EXPECT_EQ(line, "uid 1000");
+  velmora::Result<std::string> line = link->ReceiveLine(1000);
+  ASSERT_TRUE(line) << line.error();
+  EXPECT_EQ(*line, "uid 1000");
   EXPECT_TRUE(WasDropped(forger));
   EXPECT_TRUE(WasDropped(silent));
   listener.reset();

@@ -253,13 +253,16 @@ TEST(JsDialogTest, CaptionNamesTheHost) {
 }
 
 TEST(JsDialogTest, RequestsAndAnswers) {
-  const auto prompt = ParseJsDialogOpening(
+  const auto request = [](const devtools::Json& params) {
+    return JsDialogRequestFor(*devtools::ParseJavascriptDialogOpening(params));
+  };
+  const auto prompt = request(
       {{"type", "prompt"}, {"message", "name?"}, {"defaultPrompt", "nobody"}, {"url", "u"}});
   ASSERT_TRUE(prompt);
   EXPECT_EQ(prompt->type, JsDialogType::kPrompt);
   EXPECT_EQ(prompt->default_prompt, L"nobody");
-  EXPECT_FALSE(ParseJsDialogOpening({{"type", "print"}}));
-  EXPECT_FALSE(ParseJsDialogOpening(devtools::Json()));
+  EXPECT_FALSE(request({{"type", "print"}}));
+  EXPECT_FALSE(request(devtools::Json()));
   EXPECT_EQ(JsDialogAnswerParams({true, L"\u73A9\u5BB6"}),
             (devtools::Json{{"accept", true}, {"promptText", "\xE7\x8E\xA9\xE5\xAE\xB6"}}));
   EXPECT_EQ(JsDialogAnswerParams({false, L"ignored"}), (devtools::Json{{"accept", false}}));

@@ -17,12 +17,8 @@ namespace {
 
 using skin::Attribute;
 using skin::Element;
+using skin::Fault;
 using skin::Position;
-
-struct BuildError {
-  std::wstring what;
-  Position at;
-};
 
 std::unique_ptr<CControlUI> MakeBuiltIn(const std::wstring& name) {
   if (name == L"Control") return std::make_unique<CControlUI>();
@@ -33,7 +29,7 @@ std::unique_ptr<CControlUI> MakeBuiltIn(const std::wstring& name) {
   return nullptr;
 }
 
-BuildError BadAttribute(const Element& element, const Attribute& attribute) {
+Fault BadAttribute(const Element& element, const Attribute& attribute) {
   return {L"attribute " + attribute.name + L"=\"" + attribute.value + L"\" of <" + element.name +
               L"> is unknown or its value is malformed",
           attribute.at};
@@ -41,7 +37,7 @@ BuildError BadAttribute(const Element& element, const Attribute& attribute) {
 
 // Applies each attribute with the handler for its name; unknown names are errors.
 using AttributeHandler = std::function<bool(const std::wstring& value)>;
-std::optional<BuildError> ApplyAttributes(
+std::optional<Fault> ApplyAttributes(
     const Element& element, const std::vector<std::pair<LPCWSTR, AttributeHandler>>& handlers) {
   for (const auto& attribute : element.attributes) {
     bool known = false;
@@ -64,7 +60,8 @@ AttributeHandler Store(T& field, Parse parse) {
   };
 }
 
-std::optional<BuildError> ReadWindow(const Element& element, SkinWindow& window) {
+velmora::Result<SkinWindow, Fault> ReadWindow(const Element& element) {
+  SkinWindow window;
   bool hasSize = false;
   auto error = ApplyAttributes(element, {
                                             {L"size",
@@ -76,12 +73,13 @@ std::optional<BuildError> ReadWindow(const Element& element, SkinWindow& window)
                                             {L"sizebox", Store(window.sizebox, skin::ParseRect)},
                                             {L"mininfo", Store(window.mininfo, skin::ParseSize)},
                                         });
-  if (error) return error;
-  if (!hasSize) return BuildError{L"<Window> needs a size attribute", element.at};
-  return std::nullopt;
+  if (error) return *error;
+  if (!hasSize) return Fault{L"<Window> needs a size attribute", element.at};
+  return window;
 }
 
-std::optional<BuildError> ReadFont(const Element& element, SkinFont& font) {
+velmora::Result<SkinFont, Fault> ReadFont(const Element& element) {
+  SkinFont font;
   bool hasId = false;
   auto error = ApplyAttributes(element, {
                                             {L"id",
@@ -100,37 +98,30 @@ std::optional<BuildError> ReadFont(const Element& element, SkinFont& font) {
                                             {L"italic", Store(font.italic, skin::ParseBool)},
                                             {L"default", Store(font.isDefault, skin::ParseBool)},
                                         });
-  if (error) return error;
-  if (!hasId) return BuildError{L"<Font> needs an id attribute", element.at};
-  return std::nullopt;
+  if (error) return *error;
+  if (!hasId) return Fault{L"<Font> needs an id attribute", element.at};
+  return font;
 }
 
 class TreeBuilder {
  public:
   explicit TreeBuilder(IDialogBuilderCallback* callback) : m_callback(callback) {}
 
-  std::unique_ptr<CControlUI> Build(const Element& element, std::optional<BuildError>& error) {
+  velmora::Result<std::unique_ptr<CControlUI>, Fault> Build(const Element& element) {
     std::unique_ptr<CControlUI> control = Make(element.name);
-    if (!control) {
-      error = BuildError{L"unknown element <" + element.name + L">", element.at};
-      return nullptr;
-    }
+    if (!control) return Fault{L"unknown element <" + element.name + L">", element.at};
     for (const auto& attribute : element.attributes) {
-      if (!control->SetAttribute(attribute.name.c_str(), attribute.value.c_str())) {
-        error = BadAttribute(element, attribute);
-        return nullptr;
-      }
+      if (!control->SetAttribute(attribute.name.c_str(), attribute.value.c_str()))
+        return BadAttribute(element, attribute);
     }
     if (element.children.empty()) return control;
     auto* container = dynamic_cast<CContainerUI*>(control.get());
-    if (!container) {
-      error = BuildError{L"<" + element.name + L"> cannot hold controls", element.children[0].at};
-      return nullptr;
-    }
+    if (!container)
+      return Fault{L"<" + element.name + L"> cannot hold controls", element.children[0].at};
     for (const auto& child : element.children) {
-      std::unique_ptr<CControlUI> built = Build(child, error);
-      if (!built) return nullptr;
-      container->Add(built.release());
+      auto built = Build(child);
+      if (!built) return built;
+      container->Add(built->release());
     }
     return control;
   }
@@ -194,32 +185,34 @@ std::unique_ptr<CControlUI> CDialogBuilder::CreateFromMemory(std::string_view xm
   m_window = {};
   m_fonts.clear();
   const std::wstring name = pstrName ? pstrName : L"";
-  auto fail = [&](const std::wstring& what, Position at) {
-    Fail({name, at.line, at.column, what});
+  auto fail = [&](const Fault& fault) {
+    Fail({name, fault.at.line, fault.at.column, fault.what});
     return nullptr;
   };
 
   const skin::ReadResult read = skin::ReadSkinXml(xml);
-  if (!read.root) return fail(read.error, read.at);
-  const Element& window = *read.root;
-  if (window.name != L"Window") return fail(L"the root element must be <Window>", window.at);
-  if (auto error = ReadWindow(window, m_window)) return fail(error->what, error->at);
+  if (!read) return fail(read.failure());
+  const Element& window = *read;
+  if (window.name != L"Window") return fail({L"the root element must be <Window>", window.at});
+  const auto windowProperties = ReadWindow(window);
+  if (!windowProperties) return fail(windowProperties.failure());
+  m_window = *windowProperties;
 
   std::unique_ptr<CControlUI> root;
   TreeBuilder builder(pCallback);
   for (const Element& child : window.children) {
     if (child.name == L"Font") {
-      SkinFont font;
-      if (auto error = ReadFont(child, font)) return fail(error->what, error->at);
-      m_fonts.push_back(std::move(font));
+      auto font = ReadFont(child);
+      if (!font) return fail(font.failure());
+      m_fonts.push_back(std::move(*font));
       continue;
     }
-    if (root) return fail(L"<Window> holds more than one control", child.at);
-    std::optional<BuildError> error;
-    root = builder.Build(child, error);
-    if (!root) return fail(error->what, error->at);
+    if (root) return fail({L"<Window> holds more than one control", child.at});
+    auto built = builder.Build(child);
+    if (!built) return fail(built.failure());
+    root = std::move(*built);
   }
-  if (!root) return fail(L"<Window> holds no control", window.at);
+  if (!root) return fail({L"<Window> holds no control", window.at});
 
   if (pManager) {
     for (const SkinFont& font : m_fonts) {

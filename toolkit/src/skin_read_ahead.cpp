@@ -31,9 +31,9 @@ void ReadSkinAndImages(const std::wstring& resourcePath, const std::wstring& ski
   if (!bytes) return;
   const skin::ReadResult read = skin::ReadSkinXml(*bytes);
   read_ahead::PutSkin(path, std::move(*bytes));
-  if (!read.root) return;
+  if (!read) return;
   std::set<std::wstring> images;
-  CollectImages(*read.root, images);
+  CollectImages(*read, images);
   const std::wstring folder = resourcePath + FolderOf(skinFile);
   for (const auto& name : images) {
     if (auto image = LoadImageFile(folder + name))

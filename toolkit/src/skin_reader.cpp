@@ -13,12 +13,7 @@ using velmora::ComPtr;
 // Bounds what a broken or hostile skin can make the reader hold.
 constexpr size_t kMaxElements = 20000;
 
-ReadResult Failure(std::wstring error, Position at) {
-  ReadResult result;
-  result.error = std::move(error);
-  result.at = at;
-  return result;
-}
+ReadResult Failure(std::wstring error, Position at) { return Fault{std::move(error), at}; }
 
 std::wstring Describe(HRESULT hr) {
   wchar_t buffer[16];
@@ -195,9 +190,7 @@ ReadResult ReadSkinXml(std::string_view bytes) {
     }
   }
   if (!root) return Failure(L"no root element", Here(reader.Get()));
-  ReadResult result;
-  result.root = std::move(root);
-  return result;
+  return std::move(*root);
 }
 
 }  // namespace DuiLib::skin

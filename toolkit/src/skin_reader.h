@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 namespace DuiLib::skin {
 
 struct Position {
@@ -29,11 +31,14 @@ struct Element {
   std::vector<Element> children;
 };
 
-struct ReadResult {
-  std::optional<Element> root;  // empty on error
-  std::wstring error;
+// What is wrong with a skin, and where.
+struct Fault {
+  std::wstring what;
   Position at;
 };
+
+// The root element, or the first fault found.
+using ReadResult = velmora::Result<Element, Fault>;
 
 // Elements may nest this deep; deeper skins are refused rather than risk the stack.
 inline constexpr UINT kMaxDepth = 64;

@@ -43,16 +43,6 @@ LRESULT WindowImplBase::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool& b
   return FALSE;
 }
 
-LRESULT WindowImplBase::OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled) {
-  bHandled = FALSE;
-  return 0;
-}
-
-LRESULT WindowImplBase::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled) {
-  bHandled = FALSE;
-  return 0;
-}
-
 LRESULT WindowImplBase::OnNcActivate(UINT, WPARAM wParam, LPARAM, BOOL& bHandled) {
   if (::IsIconic(m_hWnd)) bHandled = FALSE;
   // No frame to redraw; deactivation goes ahead.
@@ -91,23 +81,8 @@ LRESULT WindowImplBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, BOOL& bHand
   return 0;
 }
 
-LRESULT WindowImplBase::OnMouseWheel(UINT, WPARAM, LPARAM, BOOL& bHandled) {
-  bHandled = FALSE;
-  return 0;
-}
-
-LRESULT WindowImplBase::OnMouseHover(UINT, WPARAM, LPARAM, BOOL& bHandled) {
-  bHandled = FALSE;
-  return 0;
-}
-
 LRESULT WindowImplBase::OnSize(UINT, WPARAM wParam, LPARAM, BOOL& bHandled) {
   if (wParam == SIZE_MAXIMIZED || wParam == SIZE_RESTORED) SyncMaxRestoreButtons();
-  bHandled = FALSE;
-  return 0;
-}
-
-LRESULT WindowImplBase::OnChar(UINT, WPARAM, LPARAM, BOOL& bHandled) {
   bHandled = FALSE;
   return 0;
 }
@@ -149,31 +124,6 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
   return 0;
 }
 
-LRESULT WindowImplBase::OnKeyDown(UINT, WPARAM, LPARAM, BOOL& bHandled) {
-  bHandled = FALSE;
-  return 0;
-}
-
-LRESULT WindowImplBase::OnKillFocus(UINT, WPARAM, LPARAM, BOOL& bHandled) {
-  bHandled = FALSE;
-  return 0;
-}
-
-LRESULT WindowImplBase::OnSetFocus(UINT, WPARAM, LPARAM, BOOL& bHandled) {
-  bHandled = FALSE;
-  return 0;
-}
-
-LRESULT WindowImplBase::OnLButtonDown(UINT, WPARAM, LPARAM, BOOL& bHandled) {
-  bHandled = FALSE;
-  return 0;
-}
-
-LRESULT WindowImplBase::OnLButtonUp(UINT, WPARAM, LPARAM, BOOL& bHandled) {
-  bHandled = FALSE;
-  return 0;
-}
-
 LRESULT WindowImplBase::OnMouseMove(UINT, WPARAM, LPARAM, BOOL& bHandled) {
   bHandled = FALSE;
   return 0;
@@ -185,12 +135,6 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   switch (uMsg) {
     case WM_CREATE:
       hook = &WindowImplBase::OnCreate;
-      break;
-    case WM_CLOSE:
-      hook = &WindowImplBase::OnClose;
-      break;
-    case WM_DESTROY:
-      hook = &WindowImplBase::OnDestroy;
       break;
     case WM_NCACTIVATE:
       hook = &WindowImplBase::OnNcActivate;
@@ -207,35 +151,11 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_GETMINMAXINFO:
       hook = &WindowImplBase::OnGetMinMaxInfo;
       break;
-    case WM_MOUSEWHEEL:
-      hook = &WindowImplBase::OnMouseWheel;
-      break;
-    case WM_MOUSEHOVER:
-      hook = &WindowImplBase::OnMouseHover;
-      break;
     case WM_SIZE:
       hook = &WindowImplBase::OnSize;
       break;
-    case WM_CHAR:
-      hook = &WindowImplBase::OnChar;
-      break;
     case WM_SYSCOMMAND:
       hook = &WindowImplBase::OnSysCommand;
-      break;
-    case WM_KEYDOWN:
-      hook = &WindowImplBase::OnKeyDown;
-      break;
-    case WM_KILLFOCUS:
-      hook = &WindowImplBase::OnKillFocus;
-      break;
-    case WM_SETFOCUS:
-      hook = &WindowImplBase::OnSetFocus;
-      break;
-    case WM_LBUTTONDOWN:
-      hook = &WindowImplBase::OnLButtonDown;
-      break;
-    case WM_LBUTTONUP:
-      hook = &WindowImplBase::OnLButtonUp;
       break;
     case WM_MOUSEMOVE:
       hook = &WindowImplBase::OnMouseMove;

@@ -64,7 +64,7 @@ void CefDoMessageLoopWork() {
 }
 
 bool CefCurrentlyOn(CefThreadId threadId) {
-  return threadId == TID_UI && engine::Engine::Get().OnUiThread();
+  return threadId == TID_UI && engine::Engine::Get().OnCallbackThread();
 }
 
 bool CefPostTask(CefThreadId, CefRefPtr<CefTask> task) {

@@ -2,13 +2,12 @@
 // the browser's life from attach to close.
 #include "core/browser_impl.h"
 
-#include <algorithm>
 #include <atomic>
 #include <utility>
 
 #include "include/cef_life_span_handler.h"
 #include "core/engine.h"
-#include "core/log.h"
+#include "common/log.h"
 
 namespace engine {
 
@@ -17,15 +16,6 @@ namespace {
 int NextBrowserIdentifier() {
   static std::atomic<int> next{1};
   return next++;
-}
-
-// The input by which a page may open one popup: a button or a key going
-// down, as the browser counts user activation.
-bool IsGesture(const std::string& method, const devtools::Json& params) {
-  const std::string type = params.value("type", "");
-  if (method == "Input.dispatchMouseEvent") return type == "mousePressed";
-  if (method == "Input.dispatchKeyEvent") return type == "keyDown" || type == "rawKeyDown";
-  return false;
 }
 
 }  // namespace
@@ -83,6 +73,16 @@ CefRefPtr<CefFrame> BrowserImpl::FrameById(const std::string& devtools_id) {
 std::string BrowserImpl::main_frame_id() {
   std::lock_guard lock(lock_);
   return main_frame_id_;
+}
+
+CefRefPtr<FrameImpl> BrowserImpl::FrameFor(const std::string& devtools_id,
+                                           const std::string& parent_id) {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  std::lock_guard lock(lock_);
+  auto& frame = frames_[devtools_id];
+  if (!frame) frame = new FrameImpl(this, devtools_id, devtools_id == main_frame_id_);
+  if (!parent_id.empty()) frame->SetParent(parent_id);
+  return frame;
 }
 
 void BrowserImpl::CloseBrowser(bool force_close) {
@@ -153,23 +153,18 @@ void BrowserImpl::OnViewInput(const std::string& method, const devtools::Json& p
   VELMORA_CHECK_ON(Engine::Get().main_thread());
   CefRefPtr<BrowserImpl> self = this;
   Engine::Get().Post([self, method, params] {
-    if (IsGesture(method, params))
-      self->unspent_gestures_ = std::min(self->unspent_gestures_ + 1, kMaxUnspentGestures);
-    if (self->input_holds_ > 0) {
-      self->held_input_.push_back({method, params});
-    } else if (self->page_ui_) {
-      self->page_ui_->Input({method, params});
-    }
+    if (std::optional<InputCommand> now = self->input_.Pass({method, params}))
+      self->PassInput(std::move(*now));
   });
 }
 
-void BrowserImpl::HoldInput() { ++input_holds_; }
-
 void BrowserImpl::ReleaseInput() {
-  if (input_holds_ == 0 || --input_holds_ > 0) return;
-  for (InputCommand& command : std::exchange(held_input_, {})) {
-    if (page_ui_) page_ui_->Input(std::move(command));
-  }
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  for (InputCommand& command : input_.Release()) PassInput(std::move(command));
+}
+
+void BrowserImpl::PassInput(InputCommand command) {
+  if (page_ui_) page_ui_->Input(std::move(command));
 }
 
 void BrowserImpl::OnViewPaste(const std::wstring& text) {
@@ -186,11 +181,6 @@ void BrowserImpl::OnViewTasks(HWND window) {
   CefRefPtr<BrowserImpl> keep_alive = this;
   std::shared_ptr<WindowTasks> tasks = window_tasks_;
   tasks->RunAll(window);
-}
-
-bool BrowserImpl::OnViewEvent(const devtools::Message& message) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
-  return !closed_ && page_ui_ && page_ui_->OnEvent(message);
 }
 
 void BrowserImpl::OnViewDestroyed() {
@@ -242,11 +232,10 @@ void BrowserImpl::SendViewport() {
 }
 
 void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   session_ = std::move(session);
   CefRefPtr<BrowserImpl> self = this;
   session_->SetEventSink([self, page = std::weak_ptr(session_)](const devtools::Message& message) {
-    if (self->OnViewEvent(message)) return;
     if (auto from = page.lock()) self->OnEvent(message, from);
   });
   std::map<std::string, CefRefPtr<FrameImpl>> old_frames;  // of a target before a restart
@@ -309,7 +298,7 @@ void BrowserImpl::OnCreated() {
 }
 
 void BrowserImpl::Detach() {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (session_) session_->Close();
   session_.reset();
   for (auto& [frame, session] : std::exchange(frame_sessions_, {})) session->Close();
@@ -320,14 +309,12 @@ void BrowserImpl::Detach() {
   surface_->SetLoading(false);
   screencast_started_ = false;
   frame_seen_ = std::make_shared<std::atomic<bool>>(false);
-  document_loads_.clear();
-  pending_html_.clear();
-  status_codes_.clear();
+  document_loads_.Clear();
   loading_ = false;
 }
 
 void BrowserImpl::CloseNow() {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (closed_) return;
   closed_ = true;
   CefRefPtr<BrowserImpl> keep_alive = this;

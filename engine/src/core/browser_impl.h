@@ -1,9 +1,15 @@
 // The engine's browser: CefBrowser and CefBrowserHost in one object, driving
 // one DevTools page target, and the ViewEvents of its child window.
 //
+// Files, by job: browser_impl.cc (the API, the window's events, the life
+// from attach to close), browser_events.cc (the table of the page's events,
+// and navigation, loading, popups, titles), document_requests.cpp (document
+// requests and load errors), frame_targets.cc (the sessions of
+// out-of-process frames). The page's native parts are PageUi's.
+//
 // Threads: the CefBrowser/CefBrowserHost methods may be called on any thread
-// and never wait for the engine's UI thread; the Post* methods hand work to
-// it. Everything under "UI thread" runs there, and so does every handler
+// and never wait for the engine's callback thread; the Post* methods hand work to
+// it. Everything under "callback thread" runs there, and so does every handler
 // callback this object makes. The frame registry is shared, under `lock_`.
 #ifndef VELMORA_ENGINE_CORE_BROWSER_IMPL_H_
 #define VELMORA_ENGINE_CORE_BROWSER_IMPL_H_
@@ -17,7 +23,10 @@
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
 #include "core/devtools_session.h"
+#include "core/document_loads.h"
+#include "core/event_table.h"
 #include "core/frame_impl.h"
+#include "core/input_gate.h"
 #include "core/page_ui.h"
 #include "devtools/protocol.h"
 #include "view/browser_window.h"
@@ -87,7 +96,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void PostLoadHtml(const std::string& frame_id, const std::string& html, const std::string& url);
   void PostEvaluate(const std::string& frame_id, const std::string& script);
 
-  // UI thread.
+  // Callback thread.
   [[nodiscard]] const std::string& target_id() const { return target_id_; }
   [[nodiscard]] bool closed() const { return closed_; }
   void SetTarget(const std::string& target_id) { target_id_ = target_id; }
@@ -99,27 +108,15 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // `from`: the session the event came on, the page's own or that of one of
   // its out-of-process frames.
   void OnEvent(const devtools::Message& message, const std::shared_ptr<DevToolsSession>& from);
-  // While a popup of this page waits to be closed, the renderer it may share
-  // with the page drops input: the player's input waits here meanwhile, in
-  // order, and goes on once the last such popup is gone.
-  void HoldInput();
+  // While a popup of this page waits to be closed, the player's input waits
+  // (core/input_gate.h).
+  void HoldInput() { input_.Hold(); }
   void ReleaseInput();
-  // True for the events of the page's native parts (core/page_ui.h).
-  bool OnViewEvent(const devtools::Message& message);
   // Closes the target and says goodbye to the client (OnBeforeClose).
   void CloseNow();
 
  private:
-  // A document request under way, by its Network domain id: where to report
-  // it if it fails, since Network.loadingFailed names neither.
-  struct DocumentLoad {
-    std::string frame_id;
-    std::string url;
-  };
-  struct PendingHtml {
-    std::string url;
-    std::string html;
-  };
+  using Events = EventTable<BrowserImpl, const std::shared_ptr<DevToolsSession>&>;
 
   std::string main_frame_id();
   void PostPageCommand(const std::string& method, const devtools::Json& params);
@@ -128,33 +125,44 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void SendViewport();
   void SetHidden(bool hidden);
   void StartScreencast();
+  void PassInput(InputCommand command);
+  CefRefPtr<FrameImpl> FrameFor(const std::string& devtools_id, const std::string& parent_id = {});
 
-  // frame_targets.cc, UI thread: out-of-process frames, each a target of
+  // browser_events.cc, callback thread: the events of the page and its frames.
+  static const Events& PageEvents();
+  void OnFrameNavigated(const devtools::NavigatedFrame& navigated);
+  void OnFrameAttached(const devtools::FrameEvent& event);
+  void OnFrameDetached(const devtools::FrameEvent& event);
+  void OnFrameStartedLoading(const devtools::FrameEvent& event);
+  void OnFrameStoppedLoading(const devtools::FrameEvent& event);
+  void SetMainFrameLoading(const std::string& frame_id, bool loading);
+  void OnLifecycleEvent(const devtools::LifecycleEvent& event);
+  void OnWindowOpen(const devtools::WindowOpen& open);
+  void OnPageCrashed(const devtools::NoParams&);
+  void ReloadCrashedPage();
+  void OnBindingCalled(const devtools::BindingCall& call,
+                       const std::shared_ptr<DevToolsSession>& from);
+  void OnConsoleApiCalled(const devtools::ConsoleCall& call);
+  void RefreshHistory();
+
+  // document_requests.cpp, callback thread: document requests, paused by Fetch on
+  // the session of their frame, and their failures.
+  void OnRequestPaused(const devtools::PausedRequest& paused,
+                       const std::shared_ptr<DevToolsSession>& from);
+  void OnDocumentRequest(const devtools::PausedRequest& paused, CefRefPtr<FrameImpl> frame,
+                         DevToolsSession& from);
+  void OnLoadingFinished(const devtools::NetworkLoad& load);
+  void OnLoadingFailed(const devtools::NetworkLoad& load);
+  void LoadHtml(const std::string& frame_id, const std::string& html, const std::string& url);
+
+  // frame_targets.cc, callback thread: out-of-process frames, each a target of
   // its own attached on the session of the frame that holds it.
   void AutoAttachFrames(DevToolsSession& session);
-  void OnTargetAttached(const devtools::Json& params);
-  void OnTargetDetached(const devtools::Json& params);
+  void OnTargetAttached(const devtools::AttachedTarget& target);
+  void OnTargetDetached(const devtools::DetachedTarget& target);
   // The session that serves `frame_id`: its out-of-process frame's, or the page's.
   std::shared_ptr<DevToolsSession> SessionFor(const std::string& frame_id);
   void NoteFrameSession(const std::string& frame_id, const std::shared_ptr<DevToolsSession>& from);
-
-  // browser_events.cc, UI thread.
-  void OnRequestPaused(const devtools::Json& params, DevToolsSession& from);
-  void OnDocumentRequest(const devtools::PausedRequest& paused, CefRefPtr<FrameImpl> frame,
-                         DevToolsSession& from);
-  void OnLoadingFailed(const devtools::Json& params);
-  void LoadHtml(const std::string& frame_id, const std::string& html, const std::string& url);
-  void OnFrameNavigated(const devtools::Json& params);
-  void OnFrameDetached(const devtools::Json& params);
-  void OnLoadingChanged(const devtools::Json& params, bool loading);
-  void OnLifecycleEvent(const devtools::Json& params);
-  void OnWindowOpen(const devtools::Json& params);
-  void OnPageCrashed();
-  void ReloadCrashedPage();
-  void OnBindingCalled(const devtools::Json& params);
-  void OnConsoleApiCalled(const devtools::Json& params);
-  void RefreshHistory();
-  CefRefPtr<FrameImpl> FrameFor(const std::string& devtools_id, const std::string& parent_id = {});
   void Evaluate(const std::string& frame_id, const std::string& script);
 
   const int identifier_;
@@ -173,7 +181,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   std::map<std::string, CefRefPtr<FrameImpl>> frames_;
   std::string main_frame_id_;
 
-  // UI thread.
+  // Callback thread.
   std::string target_id_;
   std::shared_ptr<DevToolsSession> session_;
   // Sessions of the page's out-of-process frames, by the frames they serve.
@@ -183,9 +191,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   std::string last_url_;
   bool created_ = false;
   bool closed_ = false;
-  bool screencast_started_ = false;
-  bool page_crashed_ =
-      false;  // its notice is up until the player reloads  // asked for, or due when shown again
+  bool screencast_started_ = false;  // asked for, or due when shown again
+  bool page_crashed_ = false;        // its notice is up until the player reloads
   bool hidden_ = false;
   std::shared_ptr<FrameDecoder> decoder_;
   std::shared_ptr<PageUi> page_ui_;  // from Attach to CloseNow
@@ -194,16 +201,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // Read by the receive thread: frames that arrive meanwhile are dropped.
   const std::shared_ptr<std::atomic<bool>> frames_paused_ =
       std::make_shared<std::atomic<bool>>(false);
-  std::map<std::string, DocumentLoad> document_loads_;  // by Network request id
-  std::map<std::string, PendingHtml> pending_html_;     // by frame
-  std::map<std::string, int> status_codes_;             // by frame
-  // Counts the real clicks and key presses the view has passed on, less
-  // the popups that claimed a user gesture since: one popup per gesture.
-  // Capped, so that a long game leaves no stock for a page to spend.
-  static constexpr int kMaxUnspentGestures = 4;
-  int unspent_gestures_ = 0;
-  int input_holds_ = 0;
-  std::vector<InputCommand> held_input_;
+  DocumentLoads document_loads_;
+  InputGate input_;
 
   IMPLEMENT_REFCOUNTING(BrowserImpl);
 };

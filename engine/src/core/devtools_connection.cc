@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/engine_thread.h"
-#include "core/log.h"
+#include "common/engine_thread.h"
+#include "common/log.h"
 #include "core/thread_check.h"
 #include "transport/nul_framing.h"
 
@@ -24,12 +24,12 @@ void Trace(std::string_view direction, std::string_view text) {
 
 }  // namespace
 
-std::shared_ptr<DevToolsConnection> DevToolsConnection::Open(UiThread& ui_thread,
+std::shared_ptr<DevToolsConnection> DevToolsConnection::Open(CallbackThread& callback_thread,
                                                              std::shared_ptr<ByteChannel> channel,
                                                              std::function<void()> lost) {
   std::shared_ptr<DevToolsConnection> connection(
-      new DevToolsConnection(ui_thread, std::move(channel), std::move(lost)));
-  connection->root_ = std::make_shared<DevToolsSession>(ui_thread, connection, std::string());
+      new DevToolsConnection(callback_thread, std::move(channel), std::move(lost)));
+  connection->root_ = std::make_shared<DevToolsSession>(callback_thread, connection, std::string());
   if (!connection->StartThreads()) {
     connection->Close(1000);
     return nullptr;
@@ -37,9 +37,10 @@ std::shared_ptr<DevToolsConnection> DevToolsConnection::Open(UiThread& ui_thread
   return connection;
 }
 
-DevToolsConnection::DevToolsConnection(UiThread& ui_thread, std::shared_ptr<ByteChannel> channel,
+DevToolsConnection::DevToolsConnection(CallbackThread& callback_thread,
+                                       std::shared_ptr<ByteChannel> channel,
                                        std::function<void()> lost)
-    : ui_thread_(ui_thread),
+    : callback_thread_(callback_thread),
       channel_(std::move(channel)),
       lost_(std::move(lost)),
       last_heard_(Clock::now().time_since_epoch().count()) {}
@@ -59,8 +60,8 @@ bool DevToolsConnection::StartThreads() {
 }
 
 std::shared_ptr<DevToolsSession> DevToolsConnection::AddSession(const std::string& session_id) {
-  VELMORA_CHECK_ON(ui_thread_);
-  auto session = std::make_shared<DevToolsSession>(ui_thread_, weak_from_this(), session_id);
+  VELMORA_CHECK_ON(callback_thread_);
+  auto session = std::make_shared<DevToolsSession>(callback_thread_, weak_from_this(), session_id);
   std::lock_guard lock(lock_);
   if (ended_) session->MarkClosed();
   sessions_[session_id] = session;
@@ -75,7 +76,7 @@ std::shared_ptr<DevToolsSession> DevToolsConnection::FindSession(const std::stri
 }
 
 void DevToolsConnection::ForgetSession(const std::string& session_id) {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   {
     std::lock_guard lock(lock_);
     sessions_.erase(session_id);
@@ -116,19 +117,14 @@ void DevToolsConnection::FailPending(const std::function<bool(const Pending&)>& 
   for (Pending& pending : failed) {
     devtools::Message failure;
     failure.error = pending.method + " got no answer: " + why;
-    ui_thread_.Post([reply = std::move(pending.reply), failure] { reply(failure); });
+    callback_thread_.Post([reply = std::move(pending.reply), failure] { reply(failure); });
   }
 }
 
 bool DevToolsConnection::Close(unsigned timeout_ms) {
-  VELMORA_CHECK_ON(ui_thread_.OrOnceStopped());
+  VELMORA_CHECK_ON(callback_thread_.OrOnceEnded());
   ended_ = true;
-  channel_->Close();
-  {
-    std::lock_guard lock(lock_);
-    stop_sending_ = true;
-  }
-  outgoing_ready_.notify_all();
+  Cut();
   const HANDLE threads[] = {receive_thread_.get(), send_thread_.get()};
   bool stopped = true;
   for (HANDLE thread : threads) {
@@ -136,6 +132,15 @@ bool DevToolsConnection::Close(unsigned timeout_ms) {
   }
   EndSessions("the connection was closed");
   return stopped;
+}
+
+void DevToolsConnection::Cut() {
+  channel_->Close();
+  {
+    std::lock_guard lock(lock_);
+    stop_sending_ = true;
+  }
+  outgoing_ready_.notify_all();
 }
 
 void DevToolsConnection::EndSessions(const std::string& why) {
@@ -206,8 +211,8 @@ bool DevToolsConnection::DivertFrame(const devtools::Message& message) {
 
 void DevToolsConnection::Deliver(devtools::Message message) {
   if (!message.id) {
-    ui_thread_.Post([weak = weak_from_this(), message = std::move(message)] {
-      if (auto self = weak.lock()) self->DeliverOnUiThread(message);
+    callback_thread_.Post([weak = weak_from_this(), message = std::move(message)] {
+      if (auto self = weak.lock()) self->DeliverOnCallbackThread(message);
     });
     return;
   }
@@ -220,12 +225,12 @@ void DevToolsConnection::Deliver(devtools::Message message) {
     pending_.erase(found);
   }
   if (!message.error.empty()) Log("DevTools error for " + pending.method + ": " + message.error);
-  ui_thread_.Post(
+  callback_thread_.Post(
       [reply = std::move(pending.reply), message = std::move(message)] { reply(message); });
 }
 
-void DevToolsConnection::DeliverOnUiThread(const devtools::Message& message) {
-  VELMORA_CHECK_ON(ui_thread_);
+void DevToolsConnection::DeliverOnCallbackThread(const devtools::Message& message) {
+  VELMORA_CHECK_ON(callback_thread_);
   if (std::shared_ptr<DevToolsSession> session = FindSession(message.session_id))
     session->DeliverEvent(message);
 }
@@ -234,7 +239,7 @@ void DevToolsConnection::OnEnded() {
   Log("the DevTools connection closed");
   ended_ = true;
   EndSessions("the connection to the browser has ended");
-  ui_thread_.Post(lost_);
+  callback_thread_.Post(lost_);
 }
 
 }  // namespace engine

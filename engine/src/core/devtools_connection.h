@@ -2,13 +2,13 @@
 // session and one child session per attached target, routed by session id.
 //
 // Threads: a receive thread reads the pipe, answers screencast frames itself
-// (so that the browser keeps sending them while the UI thread is busy) and
+// (so that the browser keeps sending them while the callback thread is busy) and
 // hands them to their session's frame sink; every other message, and the
-// end of the connection, goes to the engine's UI thread, where replies and
+// end of the connection, goes to the engine's callback thread, where replies and
 // events are delivered. A send thread writes, so that a browser that stops
-// reading never blocks whoever sends. Send may be called on any thread;
-// AddSession, ForgetSession and Close on the UI thread or, for Close, on
-// the main thread once the UI thread has stopped.
+// reading never blocks whoever sends. Send and Cut may be called on any
+// thread; AddSession, ForgetSession and Close on the callback thread or, for
+// Close, on the main thread once the callback thread has ended.
 #ifndef VELMORA_ENGINE_CORE_DEVTOOLS_CONNECTION_H_
 #define VELMORA_ENGINE_CORE_DEVTOOLS_CONNECTION_H_
 
@@ -24,7 +24,7 @@
 
 #include "base/scoped_handle.h"
 #include "core/devtools_session.h"
-#include "core/ui_thread.h"
+#include "core/callback_thread.h"
 #include "transport/byte_channel.h"
 
 namespace engine {
@@ -34,8 +34,8 @@ class DevToolsConnection : public std::enable_shared_from_this<DevToolsConnectio
   using Clock = std::chrono::steady_clock;
 
   // Starts the threads; null when they cannot be made. `lost` runs on the
-  // UI thread once the browser's end of the pipe has gone.
-  static std::shared_ptr<DevToolsConnection> Open(UiThread& ui_thread,
+  // Callback thread once the browser's end of the pipe has gone.
+  static std::shared_ptr<DevToolsConnection> Open(CallbackThread& callback_thread,
                                                   std::shared_ptr<ByteChannel> channel,
                                                   std::function<void()> lost);
   ~DevToolsConnection();
@@ -52,6 +52,11 @@ class DevToolsConnection : public std::enable_shared_from_this<DevToolsConnectio
   // and the threads are waited for up to `timeout_ms`. False when one is
   // still running; it keeps what it uses alive, so nothing is left dangling.
   bool Close(unsigned timeout_ms);
+  // Cuts the pipe and waits for nothing: the threads see the end and leave,
+  // every session closes and every pending reply fails, as when the browser
+  // goes. For a shutdown whose callback thread is stuck and may still use this
+  // object, which is then left alive.
+  void Cut();
 
   // When the browser last said anything; any thread.
   [[nodiscard]] Clock::time_point last_heard() const {
@@ -66,7 +71,7 @@ class DevToolsConnection : public std::enable_shared_from_this<DevToolsConnectio
     DevToolsSession::Reply reply;
   };
 
-  DevToolsConnection(UiThread& ui_thread, std::shared_ptr<ByteChannel> channel,
+  DevToolsConnection(CallbackThread& callback_thread, std::shared_ptr<ByteChannel> channel,
                      std::function<void()> lost);
   bool StartThreads();
 
@@ -80,11 +85,11 @@ class DevToolsConnection : public std::enable_shared_from_this<DevToolsConnectio
   void OnMessage(std::string text);
   bool DivertFrame(const devtools::Message& message);
   void Deliver(devtools::Message message);
-  void DeliverOnUiThread(const devtools::Message& message);
+  void DeliverOnCallbackThread(const devtools::Message& message);
   void OnEnded();
   void EndSessions(const std::string& why);
 
-  UiThread& ui_thread_;
+  CallbackThread& callback_thread_;
   const std::shared_ptr<ByteChannel> channel_;
   const std::function<void()> lost_;
   std::shared_ptr<DevToolsSession> root_;

@@ -18,11 +18,11 @@ void DevToolsSession::Refuse(const std::string& method, Reply reply) {
   if (!reply) return;
   devtools::Message refusal;
   refusal.error = method + " was not sent: the session has ended";
-  ui_thread_.Post([reply = std::move(reply), refusal] { reply(refusal); });
+  callback_thread_.Post([reply = std::move(reply), refusal] { reply(refusal); });
 }
 
 void DevToolsSession::Close() {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   if (closed_.exchange(true)) return;
   SetFrameSink({});
   events_ = {};
@@ -36,7 +36,7 @@ void DevToolsSession::SetFrameSink(FrameSink sink) {
 }
 
 void DevToolsSession::DeliverEvent(const devtools::Message& message) {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   if (events_ && !closed_) events_(message);
 }
 

@@ -2,8 +2,8 @@
 // itself, for the root session): commands out, its events in.
 //
 // Threads: Send and IsClosed on any thread; SetEventSink, Close and the event
-// sink on the engine's UI thread; the frame sink on the connection's receive
-// thread. A reply always comes, on the UI thread: the browser's answer, or
+// sink on the engine's callback thread; the frame sink on the connection's receive
+// thread. A reply always comes, on the callback thread: the browser's answer, or
 // an error once the session or its connection has ended.
 #ifndef VELMORA_ENGINE_CORE_DEVTOOLS_SESSION_H_
 #define VELMORA_ENGINE_CORE_DEVTOOLS_SESSION_H_
@@ -14,7 +14,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/ui_thread.h"
+#include "core/callback_thread.h"
 #include "devtools/protocol.h"
 
 namespace engine {
@@ -27,8 +27,9 @@ class DevToolsSession {
   using EventSink = std::function<void(const devtools::Message&)>;
   using FrameSink = std::function<void(std::string jpeg_base64)>;
 
-  DevToolsSession(UiThread& ui_thread, std::weak_ptr<DevToolsConnection> connection, std::string id)
-      : ui_thread_(ui_thread), connection_(std::move(connection)), id_(std::move(id)) {}
+  DevToolsSession(CallbackThread& callback_thread, std::weak_ptr<DevToolsConnection> connection,
+                  std::string id)
+      : callback_thread_(callback_thread), connection_(std::move(connection)), id_(std::move(id)) {}
 
   [[nodiscard]] const std::string& id() const { return id_; }
   [[nodiscard]] bool IsClosed() const { return closed_; }
@@ -49,11 +50,11 @@ class DevToolsSession {
   void MarkClosed() { closed_ = true; }
   void Refuse(const std::string& method, Reply reply);
 
-  UiThread& ui_thread_;
+  CallbackThread& callback_thread_;
   const std::weak_ptr<DevToolsConnection> connection_;
   const std::string id_;
   std::atomic<bool> closed_{false};
-  EventSink events_;  // UI thread
+  EventSink events_;  // Callback thread
   std::mutex frame_lock_;
   FrameSink frames_;
 };

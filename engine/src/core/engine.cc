@@ -1,7 +1,7 @@
 #include "core/engine.h"
 
-#include "core/log.h"
-#include "core/text.h"
+#include "common/log.h"
+#include "common/text.h"
 #include "launch/host_path.h"
 #include "view/browser_notice.h"
 
@@ -29,11 +29,11 @@ bool Engine::Initialize(const CefSettings& settings, CefRefPtr<CefApp> applicati
   if (state_ != State::kOff) return false;
   application_ = application;
   if (!PrepareLaunch(settings, application)) return false;
-  if (!ui_thread_.Start()) {
+  if (!callback_thread_.Start()) {
     MakeUnavailable(L"The engine could not start its thread.");
     return false;
   }
-  // The browser starts on the UI thread, so the program's windows need not
+  // The browser starts on the callback thread, so the program's windows need not
   // wait for it.
   state_ = State::kStarting;
   Post([this] { LaunchBrowser(); });
@@ -52,7 +52,7 @@ void Engine::MakeUnavailable(const std::wstring& problem) {
     notice_offers_restart_ = offers_restart;
   }
   state_ = State::kUnavailable;
-  if (!OnUiThread()) return;
+  if (!OnCallbackThread()) return;
   for (const auto& list : {&browsers_, &waiting_}) {
     for (const auto& browser : *list) ShowNotice(*browser);
   }
@@ -82,24 +82,24 @@ bool Engine::CreateBrowser(const CefWindowInfo& info, CefRefPtr<CefClient> clien
   return Post([this, browser] { StartBrowser(browser); });
 }
 
-bool Engine::Post(UiThread::Task task) { return ui_thread_.Post(std::move(task)); }
+bool Engine::Post(CallbackThread::Task task) { return callback_thread_.Post(std::move(task)); }
 
-bool Engine::PostDelayed(UiThread::Task task, unsigned delay_ms) {
-  return ui_thread_.PostDelayed(std::move(task), delay_ms);
+bool Engine::PostDelayed(CallbackThread::Task task, unsigned delay_ms) {
+  return callback_thread_.PostDelayed(std::move(task), delay_ms);
 }
 
 std::shared_ptr<DevToolsSession> Engine::root() {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   return connection_ ? connection_->root() : nullptr;
 }
 
 std::shared_ptr<DevToolsSession> Engine::AddSession(const std::string& session_id) {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   return connection_ ? connection_->AddSession(session_id) : nullptr;
 }
 
 void Engine::OnConnected() {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   root()->SetEventSink([this](const devtools::Message& message) { OnRootEvent(message); });
   WatchLiveness(connection_count_);
   root()->Send(
@@ -121,7 +121,7 @@ void Engine::OnConnected() {
 // A browser that is alive answers a cheap command at once; one that is
 // stopped or stuck says nothing at all, and is then treated as gone.
 void Engine::WatchLiveness(int connection) {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   if (connection != connection_count_ || !connection_) return;
   if (state_ != State::kStarting && state_ != State::kRunning) return;
   const Clock::time_point now = Clock::now();
@@ -146,7 +146,7 @@ void Engine::WatchLiveness(int connection) {
 }
 
 void Engine::OnConnectionLost() {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   if (state_ == State::kShutDown) return;
   const bool was_starting = state_ == State::kStarting && !ever_connected_;
   DropConnection();
@@ -159,7 +159,7 @@ void Engine::RequestRestart() {
 }
 
 void Engine::Restart() {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   if (state_ != State::kUnavailable || !ever_connected_) return;
   Log("starting the browser again");
   state_ = State::kStarting;
@@ -174,7 +174,7 @@ void Engine::Restart() {
 }
 
 void Engine::DropConnection() {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   ++connection_count_;
   ping_sent_.reset();
   for (auto& browser : browsers_) browser->Detach();

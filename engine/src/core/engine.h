@@ -1,10 +1,10 @@
-// The engine: one browser process, its DevTools connection, the UI thread and
+// The engine: one browser process, its DevTools connection, the callback thread and
 // the browsers. One instance per process, alive to the process's end, so its
 // own tasks may hold it by reference.
 //
 // Threads: Initialize, Shutdown and CreateBrowser run on the program's main
-// thread and never wait for the UI thread (Shutdown waits, bounded, serving
-// sent messages). Everything marked "UI thread" runs there; the browser
+// thread and never wait for the callback thread (Shutdown waits, bounded, serving
+// sent messages). Everything marked "callback thread" runs there; the browser
 // tables are touched only there.
 //
 // Files: engine.cc (state, browsers, notices, restart, liveness),
@@ -26,8 +26,9 @@
 #include "include/cef_client.h"
 #include "core/browser_impl.h"
 #include "core/devtools_connection.h"
+#include "core/event_table.h"
 #include "core/thread_check.h"
-#include "core/ui_thread.h"
+#include "core/callback_thread.h"
 #include "launch/browser_discovery.h"
 #include "launch/browser_process.h"
 #include "launch/browser_switches.h"
@@ -45,18 +46,18 @@ class Engine {
                                    const std::string& url);
 
   // Any thread. False when the engine is not running; the task is dropped.
-  bool Post(UiThread::Task task);
-  bool PostDelayed(UiThread::Task task, unsigned delay_ms);
-  [[nodiscard]] bool OnUiThread() const { return ui_thread_.IsCurrent(); }
+  bool Post(CallbackThread::Task task);
+  bool PostDelayed(CallbackThread::Task task, unsigned delay_ms);
+  [[nodiscard]] bool OnCallbackThread() const { return callback_thread_.IsCurrent(); }
   // What thread checks compare with (core/thread_check.h).
-  [[nodiscard]] const UiThread& ui_thread() const { return ui_thread_; }
+  [[nodiscard]] const CallbackThread& callback_thread() const { return callback_thread_; }
   [[nodiscard]] ThreadRole& main_thread() { return main_thread_; }
 
   // Any thread: starts the browser again once it has stopped and brings
   // every open browser back at its last address; nothing when it runs.
   void RequestRestart();
 
-  // UI thread. The browser-wide session; null while there is no browser.
+  // Callback thread. The browser-wide session; null while there is no browser.
   std::shared_ptr<DevToolsSession> root();
   // A session for a target attached on another session (flattened); null
   // while there is no browser.
@@ -71,30 +72,32 @@ class Engine {
   // engine_launch.cc. Main thread, once: finds the browser and keeps how to
   // start it.
   [[nodiscard]] bool PrepareLaunch(const CefSettings& settings, CefRefPtr<CefApp> application);
-  // UI thread: starts the browser and connects to its pipe.
+  // Callback thread: starts the browser and connects to its pipe.
   void LaunchBrowser();
 
   void MakeUnavailable(const std::wstring& problem);
   void ShowNotice(BrowserImpl& browser);
 
-  // UI thread.
+  // Callback thread.
   void OnConnected();
   void OnConnectionLost();
   void WatchLiveness(int connection);
   void Restart();
   void DropConnection();
 
-  // engine_targets.cc, UI thread.
+  // engine_targets.cc, callback thread.
+  using RootEvents = EventTable<Engine>;
+  static const RootEvents& RootSessionEvents();
   void OnRootEvent(const devtools::Message& message);
-  void OnTargetAttached(const devtools::Json& params);
-  void OnTargetDetached(const std::string& session_id);
+  void OnTargetAttached(const devtools::AttachedTarget& target);
+  void OnTargetDetached(const devtools::DetachedTarget& target);
   void ClosePopupBeforeItRuns(std::shared_ptr<DevToolsSession> popup, const std::string& target_id,
                               CefRefPtr<BrowserImpl> opener);
   void StartBrowser(CefRefPtr<BrowserImpl> browser);
   void CreateTarget(CefRefPtr<BrowserImpl> browser);
 
   // engine_shutdown.cc.
-  void CloseEverything(HANDLE done);  // UI thread
+  void CloseEverything(HANDLE done);  // Callback thread
 
   std::atomic<State> state_{State::kOff};
   std::mutex notice_lock_;
@@ -110,15 +113,15 @@ class Engine {
   std::atomic<bool> ever_connected_{false};
   std::wstring user_data_dir_;
   bool owns_user_data_dir_ = false;
-  UiThread ui_thread_;
+  CallbackThread callback_thread_;
   // The thread of Initialize, Shutdown, CreateBrowser and the browsers' windows.
   ThreadRole main_thread_{"the program's main thread"};
 
-  // UI thread, and the main thread once the UI thread has stopped.
+  // Callback thread, and the main thread once the callback thread has ended.
   std::unique_ptr<BrowserProcess> process_;
   std::shared_ptr<DevToolsConnection> connection_;
 
-  // UI thread.
+  // Callback thread.
   int connection_count_ = 0;  // so that a late loss of an old connection is ignored
   std::optional<std::chrono::steady_clock::time_point> ping_sent_;
   std::vector<CefRefPtr<BrowserImpl>> browsers_;  // open, in creation order

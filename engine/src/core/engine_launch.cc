@@ -3,8 +3,8 @@
 
 #include "api/command_line_impl.h"
 #include "core/engine.h"
-#include "core/log.h"
-#include "core/text.h"
+#include "common/log.h"
+#include "common/text.h"
 #include "devtools/command_line_split.h"
 #include "launch/host_path.h"
 #include "launch/system_discovery.h"
@@ -69,7 +69,7 @@ bool Engine::PrepareLaunch(const CefSettings& settings, CefRefPtr<CefApp> applic
 }
 
 void Engine::LaunchBrowser() {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   if (state_ != State::kStarting) return;
   velmora::Result<LaunchedBrowser> launched =
       StartBrowserProcess(*browser_program_, [this](bool run_as_root) {
@@ -83,9 +83,10 @@ void Engine::LaunchBrowser() {
   }
   process_ = std::move(launched->process);
   const int connection = ++connection_count_;
-  connection_ = DevToolsConnection::Open(ui_thread_, std::move(launched->pipe), [this, connection] {
-    if (connection == connection_count_) OnConnectionLost();
-  });
+  connection_ =
+      DevToolsConnection::Open(callback_thread_, std::move(launched->pipe), [this, connection] {
+        if (connection == connection_count_) OnConnectionLost();
+      });
   if (!connection_) {
     MakeUnavailable(L"The engine could not start its thread.");
     return;

@@ -3,7 +3,7 @@
 #include <shellapi.h>
 
 #include "core/engine.h"
-#include "core/log.h"
+#include "common/log.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ void RemoveFolder(const std::wstring& folder) {
 }  // namespace
 
 void Engine::CloseEverything(HANDLE done) {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   for (auto& browser : std::vector(browsers_)) browser->CloseNow();
   waiting_.clear();
   std::shared_ptr<DevToolsSession> browser_session = root();
@@ -45,16 +45,19 @@ void Engine::Shutdown() {
   if (Post([this, done = done.get()] { CloseEverything(done); })) {
     WaitServingSentMessages(done.get(), 3000);
   }
-  const bool stopped = ui_thread_.Stop(2000);
+  if (!callback_thread_.Stop(2000)) {
+    // The callback thread is stuck in a callback and may still use the connection
+    // and the browser process, so both stay alive to the end of the process.
+    // The cut pipe ends the browser: the host launcher ends it when its link
+    // drops, and the job ends it with the program.
+    Log("an engine thread did not stop in time");
+    if (connection_) connection_->Cut();
+    return;
+  }
   if (process_) process_->Stop(1000);
   process_.reset();
   if (connection_ && !connection_->Close(1000)) Log("the DevTools connection did not stop in time");
   connection_.reset();
-  if (!stopped) {
-    // The UI thread is stuck in a callback; what it uses must stay alive.
-    Log("an engine thread did not stop in time");
-    return;
-  }
   browsers_.clear();
   by_target_.clear();
   application_ = nullptr;

@@ -2,41 +2,43 @@
 // own; the browser attaches it (auto-attach, flattened) on a session of its
 // own, which may come before or after the reply that names the target.
 #include "core/engine.h"
-#include "core/log.h"
+#include "common/log.h"
 
 namespace engine {
 
-void Engine::OnRootEvent(const devtools::Message& message) {
-  VELMORA_CHECK_ON(ui_thread_);
-  if (message.method == "Target.attachedToTarget") {
-    OnTargetAttached(message.params);
-  } else if (message.method == "Target.detachedFromTarget") {
-    OnTargetDetached(message.params.value("sessionId", ""));
-  }
+const Engine::RootEvents& Engine::RootSessionEvents() {
+  static const RootEvents events = {
+      RootEvents::On<devtools::ParseAttachedToTarget, &Engine::OnTargetAttached>(
+          "Target.attachedToTarget"),
+      RootEvents::On<devtools::ParseDetachedFromTarget, &Engine::OnTargetDetached>(
+          "Target.detachedFromTarget"),
+  };
+  return events;
 }
 
-void Engine::OnTargetAttached(const devtools::Json& params) {
-  VELMORA_CHECK_ON(ui_thread_);
-  const std::optional<devtools::AttachedTarget> target = devtools::ParseAttachedToTarget(params);
-  if (!target || !connection_) {
-    Log("ignored an attached target without ids");
-    return;
-  }
-  std::shared_ptr<DevToolsSession> session = connection_->AddSession(target->session_id);
-  if (target->type != "page") {
+void Engine::OnRootEvent(const devtools::Message& message) {
+  VELMORA_CHECK_ON(callback_thread_);
+  RootSessionEvents().Dispatch(*this, message);
+}
+
+void Engine::OnTargetAttached(const devtools::AttachedTarget& target) {
+  VELMORA_CHECK_ON(callback_thread_);
+  if (!connection_) return;
+  std::shared_ptr<DevToolsSession> session = connection_->AddSession(target.session_id);
+  if (target.type != "page") {
     // Not ours (a worker, the browser's own UI): let it run, keep nothing of it.
     session->Send("Runtime.runIfWaitingForDebugger", {});
     session->Close();
     return;
   }
-  if (auto ours = by_target_.find(target->target_id); ours != by_target_.end()) {
+  if (auto ours = by_target_.find(target.target_id); ours != by_target_.end()) {
     ours->second->Attach(std::move(session));
-  } else if (!target->opener_id.empty()) {
-    const auto opener = by_target_.find(target->opener_id);
-    ClosePopupBeforeItRuns(std::move(session), target->target_id,
+  } else if (!target.opener_id.empty()) {
+    const auto opener = by_target_.find(target.opener_id);
+    ClosePopupBeforeItRuns(std::move(session), target.target_id,
                            opener != by_target_.end() ? opener->second : nullptr);
   } else {
-    unclaimed_[target->target_id] = std::move(session);
+    unclaimed_[target.target_id] = std::move(session);
   }
 }
 
@@ -78,15 +80,17 @@ struct ClosingPopup {
 // document request, which is then failed.
 void Engine::ClosePopupBeforeItRuns(std::shared_ptr<DevToolsSession> popup,
                                     const std::string& target_id, CefRefPtr<BrowserImpl> opener) {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   auto closing = std::make_shared<ClosingPopup>(ClosingPopup{popup, root(), target_id, opener});
   if (opener) opener->HoldInput();
   popup->SetEventSink([closing](const devtools::Message& message) {
     if (message.method != "Fetch.requestPaused") return;
-    closing->session->Send(
-        "Fetch.failRequest",
-        devtools::FailRequestParams(message.params.value("requestId", ""), "Aborted"),
-        [closing](const devtools::Message&) { closing->Close(); });
+    const std::optional<devtools::PausedRequest> paused =
+        devtools::ParseRequestPaused(message.params);
+    if (!paused) return;
+    closing->session->Send("Fetch.failRequest",
+                           devtools::FailRequestParams(paused->request_id, "Aborted"),
+                           [closing](const devtools::Message&) { closing->Close(); });
   });
   // The popup runs only once both are answered. The renderer answers the
   // first itself, and may come to it only after the javascript: URL of a
@@ -105,10 +109,10 @@ void Engine::ClosePopupBeforeItRuns(std::shared_ptr<DevToolsSession> popup,
   PostDelayed([closing] { closing->Close(); }, kPopupCloseMs);
 }
 
-void Engine::OnTargetDetached(const std::string& session_id) {
-  VELMORA_CHECK_ON(ui_thread_);
+void Engine::OnTargetDetached(const devtools::DetachedTarget& detached) {
+  VELMORA_CHECK_ON(callback_thread_);
   std::shared_ptr<DevToolsSession> session =
-      connection_ ? connection_->FindSession(session_id) : nullptr;
+      connection_ ? connection_->FindSession(detached.session_id) : nullptr;
   if (!session) return;
   session->Close();
   for (auto& browser : std::vector(browsers_)) {
@@ -117,7 +121,7 @@ void Engine::OnTargetDetached(const std::string& session_id) {
 }
 
 void Engine::StartBrowser(CefRefPtr<BrowserImpl> browser) {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   switch (state_) {
     case State::kRunning:
       break;
@@ -137,11 +141,11 @@ void Engine::StartBrowser(CefRefPtr<BrowserImpl> browser) {
 }
 
 void Engine::CreateTarget(CefRefPtr<BrowserImpl> browser) {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   std::shared_ptr<DevToolsSession> root_session = root();
   root_session->Send("Target.createTarget", devtools::CreateTargetParams(),
                      [this, browser, root_session](const devtools::Message& reply) {
-                       const std::string target = reply.result.value("targetId", "");
+                       const std::string target = devtools::StringAt(reply.result, "targetId");
                        if (target.empty() || root_session != root()) {
                          Log("no target for a browser: " + reply.error);
                          return;
@@ -160,7 +164,7 @@ void Engine::CreateTarget(CefRefPtr<BrowserImpl> browser) {
 }
 
 void Engine::Forget(BrowserImpl* browser) {
-  VELMORA_CHECK_ON(ui_thread_);
+  VELMORA_CHECK_ON(callback_thread_);
   std::erase_if(browsers_, [browser](const auto& open) { return open.get() == browser; });
   std::erase_if(by_target_, [browser](const auto& entry) { return entry.second.get() == browser; });
 }

@@ -4,7 +4,7 @@
 
 #include "core/browser_impl.h"
 #include "core/engine.h"
-#include "core/text.h"
+#include "common/text.h"
 
 namespace engine {
 
@@ -73,7 +73,7 @@ CefRefPtr<CefBrowser> FrameImpl::GetBrowser() { return browser().get(); }
 
 void FrameImpl::Update(const std::string& parent_id, const std::string& name,
                        const std::string& url) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   std::lock_guard lock(lock_);
   parent_id_ = parent_id;
   name_ = name;
@@ -81,13 +81,13 @@ void FrameImpl::Update(const std::string& parent_id, const std::string& name,
 }
 
 void FrameImpl::SetParent(const std::string& parent_id) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   std::lock_guard lock(lock_);
   parent_id_ = parent_id;
 }
 
 void FrameImpl::Invalidate() {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   CefRefPtr<BrowserImpl> owner;
   {
     std::lock_guard lock(lock_);

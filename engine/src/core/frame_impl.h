@@ -1,6 +1,6 @@
 // The engine's CefFrame: one frame of a browser's page, named by its DevTools
 // frame id. Its getters may be called on any thread; its actions are handed
-// to the browser on the engine's UI thread.
+// to the browser on the engine's callback thread.
 #ifndef VELMORA_ENGINE_CORE_FRAME_IMPL_H_
 #define VELMORA_ENGINE_CORE_FRAME_IMPL_H_
 
@@ -38,7 +38,7 @@ class FrameImpl : public CefFrame {
   CefString GetURL() override;
   CefRefPtr<CefBrowser> GetBrowser() override;
 
-  // The engine's UI thread.
+  // The engine's callback thread.
   [[nodiscard]] const std::string& devtools_id() const { return devtools_id_; }
   void Update(const std::string& parent_id, const std::string& name, const std::string& url);
   void SetParent(const std::string& parent_id);

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/engine.h"
-#include "core/log.h"
-#include "core/text.h"
+#include "common/log.h"
+#include "common/text.h"
 #include "launch/host_path.h"
 #include "view/clipboard.h"
 #include "view/cursor.h"
@@ -46,7 +46,7 @@ PageUi::PageUi(Send send, std::shared_ptr<WindowTasks> tasks, std::function<HWND
       }) {}
 
 void PageUi::Attach(const std::string& main_frame_id) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   main_frame_id_ = main_frame_id;
   send_("Runtime.addBinding", {{"name", kViewBinding}, {"executionContextName", kViewWorld}}, {});
   send_("Page.addScriptToEvaluateOnNewDocument",
@@ -55,43 +55,35 @@ void PageUi::Attach(const std::string& main_frame_id) {
   send_("Browser.setDownloadBehavior", {{"behavior", "deny"}}, {});
 }
 
-bool PageUi::OnEvent(const devtools::Message& message) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
-  const std::string& method = message.method;
-  if (method == "Runtime.bindingCalled" &&
-      message.params.value("name", "") == std::string(kViewBinding)) {
-    OnViewReport(message.params);
-    return true;
-  }
-  if (method == "Page.javascriptDialogOpening") {
-    OnJsDialog(message.params);
-    return true;
-  }
-  if (method == "Page.fileChooserOpened") {
-    OnFileChooser(message.params);
-    return true;
-  }
-  // Seen, but the browser's own handling wants them too.
-  if (method == "Runtime.executionContextCreated") {
-    OnContextCreated(message.params);
-  } else if (method == "Runtime.executionContextDestroyed") {
-    OnContextDestroyed(message.params);
-  } else if (method == "Runtime.executionContextsCleared") {
-    // A new document in the main frame: a page of its own for dialogs too.
-    view_contexts_.clear();
-    dialog_streak_ = {};
-    dialogs_stopped_ = false;
-  }
-  return false;
+const PageUi::Events& PageUi::PageEvents() {
+  static const Events events = {
+      Events::On<devtools::ParseBindingCalled, &PageUi::OnBindingCalled>("Runtime.bindingCalled"),
+      Events::On<devtools::ParseJavascriptDialogOpening, &PageUi::OnJsDialog>(
+          "Page.javascriptDialogOpening"),
+      Events::On<devtools::ParseFileChooserOpened, &PageUi::OnFileChooser>(
+          "Page.fileChooserOpened"),
+      Events::On<devtools::ParseExecutionContextCreated, &PageUi::OnContextCreated>(
+          "Runtime.executionContextCreated"),
+      Events::On<devtools::ParseExecutionContextDestroyed, &PageUi::OnContextDestroyed>(
+          "Runtime.executionContextDestroyed"),
+      Events::On<devtools::ParseNoParams, &PageUi::OnContextsCleared>(
+          "Runtime.executionContextsCleared"),
+  };
+  return events;
+}
+
+void PageUi::OnEvent(const devtools::Message& message) {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  PageEvents().Dispatch(*this, message);
 }
 
 void PageUi::Input(InputCommand command) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   input_.Push(std::move(command));
 }
 
 void PageUi::Paste(const std::wstring& text) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   for (const auto& [context_id, frame_id] : view_contexts_) {
     if (frame_id != main_frame_id_) continue;
     input_.PushAndHold({"Runtime.evaluate",
@@ -102,34 +94,40 @@ void PageUi::Paste(const std::wstring& text) {
   }
 }
 
-void PageUi::OnViewReport(const devtools::Json& params) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+void PageUi::OnBindingCalled(const devtools::BindingCall& call) {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  if (call.name != kViewBinding) return;
   const devtools::Json report =
-      devtools::Json::parse(params.value("payload", ""), nullptr, /*allow_exceptions=*/false);
-  if (!report.is_object()) return;
-  const std::string kind = report.value("kind", "");
+      devtools::Json::parse(call.payload, nullptr, /*allow_exceptions=*/false);
+  if (report.is_object()) OnViewReport(report, call.execution_context_id);
+}
+
+void PageUi::OnViewReport(const devtools::Json& report, int context_id) {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  const std::string kind = devtools::StringAt(report, "kind");
   HWND window = window_();
   if (kind == "cursor") {
-    LPCWSTR cursor = SystemCursorFor(report.value("cursor", ""));
+    LPCWSTR cursor = SystemCursorFor(devtools::StringAt(report, "cursor"));
     PostMessageW(window, kSetPageCursor, 0,
                  reinterpret_cast<LPARAM>(cursor ? LoadCursorW(nullptr, cursor) : nullptr));
   } else if (kind == "caret") {
-    auto pixel = [&](const char* side) { return std::lround(report.value(side, 0.0)); };
+    auto pixel = [&](const char* side) {
+      return std::lround(devtools::NumberAt(report, side).value_or(0.0));
+    };
     PostMessageW(window, kSetPageCaret, PackPoint(pixel("left"), pixel("top")),
                  PackPoint(pixel("right"), pixel("bottom")));
   } else if (kind == "copy") {
-    const std::wstring text = ToClipboardLineEnds(Wide(report.value("text", "")));
+    const std::wstring text = ToClipboardLineEnds(Wide(devtools::StringAt(report, "text")));
     OnWindow([text](HWND window) {
       if (!WriteClipboardText(window, text)) Log("could not put the page's copy on the clipboard");
     });
   } else if (kind == "select") {
-    if (auto popup = ParseSelectReport(report))
-      ShowSelect(std::move(*popup), params.value("executionContextId", 0));
+    if (auto popup = ParseSelectReport(report)) ShowSelect(std::move(*popup), context_id);
   }
 }
 
 void PageUi::ShowSelect(SelectPopup popup, int context_id) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   OnWindow([weak = weak_from_this(), popup = std::move(popup), context_id](HWND window) {
     const std::optional<int> chosen = ShowSelectPopup(window, popup);
     PostBack(weak, [chosen, context_id](PageUi& page) {
@@ -138,9 +136,9 @@ void PageUi::ShowSelect(SelectPopup popup, int context_id) {
   });
 }
 
-void PageUi::OnJsDialog(const devtools::Json& params) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
-  const std::optional<JsDialogRequest> request = ParseJsDialogOpening(params);
+void PageUi::OnJsDialog(const devtools::JavascriptDialog& dialog) {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  const std::optional<JsDialogRequest> request = JsDialogRequestFor(dialog);
   // Leaving the page is always asked: stopping dialogs must not keep changes
   // from being lost without a word.
   const bool may_stop = request && request->type != JsDialogType::kBeforeUnload;
@@ -159,10 +157,10 @@ void PageUi::OnJsDialog(const devtools::Json& params) {
   });
 }
 
-void PageUi::OnFileChooser(const devtools::Json& params) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
-  const int node = params.value("backendNodeId", 0);
-  const bool multiple = params.value("mode", "") == "selectMultiple";
+void PageUi::OnFileChooser(const devtools::FileChooser& chooser) {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  const int node = chooser.backend_node_id;
+  const bool multiple = chooser.multiple;
   OnWindow([weak = weak_from_this(), node, multiple](HWND window) {
     const std::optional<std::vector<std::wstring>> files =
         ShowFileChooser(TopLevel(window), multiple);
@@ -175,27 +173,32 @@ void PageUi::OnFileChooser(const devtools::Json& params) {
   });
 }
 
-void PageUi::OnContextCreated(const devtools::Json& params) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
-  const devtools::Json context = params.value("context", devtools::Json::object());
-  if (context.value("name", "") != std::string(kViewWorld)) return;
-  const devtools::Json aux = context.value("auxData", devtools::Json::object());
-  view_contexts_[context.value("id", 0)] = aux.value("frameId", "");
+void PageUi::OnContextCreated(const devtools::ExecutionContext& context) {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  if (context.name == kViewWorld) view_contexts_[context.id] = context.frame_id;
 }
 
-void PageUi::OnContextDestroyed(const devtools::Json& params) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
-  view_contexts_.erase(params.value("executionContextId", 0));
+void PageUi::OnContextDestroyed(const devtools::ExecutionContext& context) {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  view_contexts_.erase(context.id);
+}
+
+void PageUi::OnContextsCleared(const devtools::NoParams&) {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  // A new document in the main frame: a page of its own for dialogs too.
+  view_contexts_.clear();
+  dialog_streak_ = {};
+  dialogs_stopped_ = false;
 }
 
 void PageUi::Evaluate(int context_id, const std::string& expression) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   send_("Runtime.evaluate",
         {{"expression", expression}, {"contextId", context_id}, {"userGesture", true}}, {});
 }
 
 void PageUi::OnWindow(WindowTasks::Task task) {
-  VELMORA_CHECK_ON(Engine::Get().ui_thread());
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
   tasks_->Post(window_(), std::move(task));
 }
 

@@ -4,7 +4,7 @@
 // page's input in order (view/input_queue.h) and refuses downloads, as this
 // program has no download handler.
 //
-// Threads: every method runs on the engine's UI thread. The native parts run
+// Threads: every method runs on the engine's callback thread. The native parts run
 // as window tasks on the child window's thread and post their answers back
 // here; an answer for a page that is gone is dropped.
 #ifndef VELMORA_ENGINE_CORE_PAGE_UI_H_
@@ -18,6 +18,7 @@
 #include <string>
 
 #include "core/devtools_session.h"
+#include "core/event_table.h"
 #include "devtools/protocol.h"
 #include "view/input_queue.h"
 #include "view/js_dialogs.h"
@@ -37,8 +38,9 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
 
   // The commands that switch the page's side on; before the first navigation.
   void Attach(const std::string& main_frame_id);
-  // True for the events that are this object's alone.
-  bool OnEvent(const devtools::Message& message);
+  // The events of the page's own session; those that are not this object's
+  // are let by.
+  void OnEvent(const devtools::Message& message);
 
   void Input(InputCommand command);
   // The system clipboard's text goes to the page's clipboard before the
@@ -46,16 +48,20 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
   void Paste(const std::wstring& text);
 
  private:
-  void OnViewReport(const devtools::Json& params);
-  void OnJsDialog(const devtools::Json& params);
-  void OnFileChooser(const devtools::Json& params);
-  void OnContextCreated(const devtools::Json& params);
-  void OnContextDestroyed(const devtools::Json& params);
+  using Events = EventTable<PageUi>;
+  static const Events& PageEvents();
+  void OnBindingCalled(const devtools::BindingCall& call);
+  void OnViewReport(const devtools::Json& report, int context_id);
+  void OnJsDialog(const devtools::JavascriptDialog& dialog);
+  void OnFileChooser(const devtools::FileChooser& chooser);
+  void OnContextCreated(const devtools::ExecutionContext& context);
+  void OnContextDestroyed(const devtools::ExecutionContext& context);
+  void OnContextsCleared(const devtools::NoParams&);
   void ShowSelect(SelectPopup popup, int context_id);
   void Evaluate(int context_id, const std::string& expression);
   // Runs `task` on the window's thread.
   void OnWindow(WindowTasks::Task task);
-  // From the window's thread: runs `task` back on the UI thread, if the
+  // From the window's thread: runs `task` back on the callback thread, if the
   // page still lives.
   static void PostBack(std::weak_ptr<PageUi> page, std::function<void(PageUi&)> task);
 

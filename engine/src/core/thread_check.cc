@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/log.h"
+#include "common/log.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-// Checks of the thread contracts the engine's headers state ("UI thread",
+// Checks of the thread contracts the engine's headers state ("callback thread",
 // "main thread"), in the manner of a sequence checker: VELMORA_CHECK_ON(thread)
 // at the top of a method that must run on `thread`, which is anything with
-// IsCurrent() and name(), such as the UiThread or a ThreadRole. A failed check
+// IsCurrent() and name(), such as the CallbackThread or a ThreadRole. A failed check
 // logs the method and both threads, and ends the process at once (exit code 3,
 // as abort), so that a test sees the fault where it happens.
 //

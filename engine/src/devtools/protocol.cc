@@ -4,21 +4,27 @@
 
 namespace engine::devtools {
 
-namespace {
-
 std::string StringAt(const Json& object, const char* key) {
   const auto found = object.find(key);
   return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-// False for a missing flag and for one of another type: Json::value would
-// throw on the engine's thread instead.
 bool FlagAt(const Json& object, const char* key) {
   const auto found = object.find(key);
   return found != object.end() && found->is_boolean() && found->get<bool>();
 }
 
-}  // namespace
+std::optional<int> IntAt(const Json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_number_integer()) return std::nullopt;
+  return found->get<int>();
+}
+
+std::optional<double> NumberAt(const Json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_number()) return std::nullopt;
+  return found->get<double>();
+}
 
 std::optional<Message> ParseMessage(const std::string& text) {
   // No message of the protocol nests deeply; a page-made one that does is
@@ -130,9 +136,87 @@ std::optional<ScreencastFrame> ParseScreencastFrame(const Json& params) {
 }
 
 std::optional<BindingCall> ParseBindingCalled(const Json& params) {
-  BindingCall call{StringAt(params, "name"), StringAt(params, "payload")};
+  BindingCall call{StringAt(params, "name"), StringAt(params, "payload"),
+                   IntAt(params, "executionContextId").value_or(0)};
   if (call.name.empty()) return std::nullopt;
   return call;
+}
+
+std::optional<NoParams> ParseNoParams(const Json&) { return NoParams{}; }
+
+std::optional<FrameEvent> ParseFrameEvent(const Json& params) {
+  FrameEvent event{StringAt(params, "frameId"), StringAt(params, "parentFrameId")};
+  if (event.frame_id.empty()) return std::nullopt;
+  return event;
+}
+
+std::optional<LifecycleEvent> ParseLifecycleEvent(const Json& params) {
+  LifecycleEvent event{StringAt(params, "frameId"), StringAt(params, "name")};
+  if (event.frame_id.empty() || event.name.empty()) return std::nullopt;
+  return event;
+}
+
+std::optional<NetworkLoad> ParseNetworkLoad(const Json& params) {
+  NetworkLoad load{StringAt(params, "requestId"), StringAt(params, "errorText")};
+  if (load.request_id.empty()) return std::nullopt;
+  return load;
+}
+
+std::optional<DetachedTarget> ParseDetachedFromTarget(const Json& params) {
+  DetachedTarget target{StringAt(params, "sessionId")};
+  if (target.session_id.empty()) return std::nullopt;
+  return target;
+}
+
+std::optional<ConsoleCall> ParseConsoleApiCalled(const Json& params) {
+  const auto arguments = params.find("args");
+  if (arguments == params.end() || !arguments->is_array()) return ConsoleCall{};
+  ConsoleCall call;
+  for (const auto& argument : *arguments) {
+    if (!argument.is_object()) continue;
+    if (!call.text.empty()) call.text += ' ';
+    // A primitive's value as the page logged it; an object by its description.
+    const auto value = argument.find("value");
+    if (value == argument.end()) {
+      call.text += StringAt(argument, "description");
+    } else {
+      call.text += value->is_string() ? value->get<std::string>() : value->dump();
+    }
+  }
+  return call;
+}
+
+std::optional<JavascriptDialog> ParseJavascriptDialogOpening(const Json& params) {
+  return JavascriptDialog{StringAt(params, "type"), StringAt(params, "message"),
+                          StringAt(params, "defaultPrompt"), StringAt(params, "url")};
+}
+
+std::optional<FileChooser> ParseFileChooserOpened(const Json& params) {
+  return FileChooser{IntAt(params, "backendNodeId").value_or(0),
+                     StringAt(params, "mode") == "selectMultiple"};
+}
+
+std::optional<ExecutionContext> ParseExecutionContextCreated(const Json& params) {
+  const auto context = params.find("context");
+  if (context == params.end() || !context->is_object()) return std::nullopt;
+  const std::optional<int> id = IntAt(*context, "id");
+  if (!id) return std::nullopt;
+  ExecutionContext created{*id, StringAt(*context, "name"), {}};
+  if (const auto aux = context->find("auxData"); aux != context->end() && aux->is_object())
+    created.frame_id = StringAt(*aux, "frameId");
+  return created;
+}
+
+std::optional<ExecutionContext> ParseExecutionContextDestroyed(const Json& params) {
+  const std::optional<int> id = IntAt(params, "executionContextId");
+  if (!id) return std::nullopt;
+  return ExecutionContext{*id, {}, {}};
+}
+
+NavigationHistory ParseNavigationHistory(const Json& result) {
+  const auto entries = result.find("entries");
+  return {IntAt(result, "currentIndex").value_or(0),
+          entries != result.end() && entries->is_array() ? static_cast<int>(entries->size()) : 0};
 }
 
 Json AutoAttachParams() {

@@ -33,6 +33,80 @@ std::optional<Message> ParseMessage(const std::string& text);
 std::string BuildCommand(int id, const std::string& method, const Json& params,
                          const std::string& session_id);
 
+// One member of an object, read whatever the browser or a page put there:
+// a missing member, and one of another type, read as the empty string, false
+// or null (Json::value would throw on the engine's thread instead).
+std::string StringAt(const Json& object, const char* key);
+bool FlagAt(const Json& object, const char* key);
+std::optional<int> IntAt(const Json& object, const char* key);
+std::optional<double> NumberAt(const Json& object, const char* key);
+
+// The records below are what the engine reads of each event: a parser gives
+// null for params that do not fit, and the event is then dropped.
+
+// An event with nothing in it that the engine reads (Inspector.targetCrashed).
+struct NoParams {};
+std::optional<NoParams> ParseNoParams(const Json& params);
+
+// Page.frameAttached, frameDetached, frameStartedLoading, frameStoppedLoading.
+struct FrameEvent {
+  std::string frame_id;
+  std::string parent_id;  // of frameAttached
+};
+std::optional<FrameEvent> ParseFrameEvent(const Json& params);
+
+// Page.lifecycleEvent.
+struct LifecycleEvent {
+  std::string frame_id;
+  std::string name;
+};
+std::optional<LifecycleEvent> ParseLifecycleEvent(const Json& params);
+
+// Network.loadingFinished and loadingFailed.
+struct NetworkLoad {
+  std::string request_id;
+  std::string error_text;  // of loadingFailed
+};
+std::optional<NetworkLoad> ParseNetworkLoad(const Json& params);
+
+// Target.detachedFromTarget.
+struct DetachedTarget {
+  std::string session_id;
+};
+std::optional<DetachedTarget> ParseDetachedFromTarget(const Json& params);
+
+// Runtime.consoleAPICalled: its arguments as one line of text.
+struct ConsoleCall {
+  std::string text;
+};
+std::optional<ConsoleCall> ParseConsoleApiCalled(const Json& params);
+
+// Page.javascriptDialogOpening: never null, since a dialog of a type the
+// engine does not know must still be answered.
+struct JavascriptDialog {
+  std::string type;
+  std::string message;
+  std::string default_prompt;
+  std::string url;
+};
+std::optional<JavascriptDialog> ParseJavascriptDialogOpening(const Json& params);
+
+// Page.fileChooserOpened.
+struct FileChooser {
+  int backend_node_id = 0;
+  bool multiple = false;
+};
+std::optional<FileChooser> ParseFileChooserOpened(const Json& params);
+
+// Runtime.executionContextCreated (all) and executionContextDestroyed (the id).
+struct ExecutionContext {
+  int id = 0;
+  std::string name;
+  std::string frame_id;
+};
+std::optional<ExecutionContext> ParseExecutionContextCreated(const Json& params);
+std::optional<ExecutionContext> ParseExecutionContextDestroyed(const Json& params);
+
 // Target.attachedToTarget.
 struct AttachedTarget {
   std::string session_id;
@@ -88,8 +162,17 @@ std::optional<ScreencastFrame> ParseScreencastFrame(const Json& params);
 struct BindingCall {
   std::string name;
   std::string payload;
+  int execution_context_id = 0;
 };
 std::optional<BindingCall> ParseBindingCalled(const Json& params);
+
+// Replies.
+// Page.getNavigationHistory.
+struct NavigationHistory {
+  int current_index = 0;
+  int entry_count = 0;
+};
+NavigationHistory ParseNavigationHistory(const Json& result);
 
 // Command parameters.
 Json AutoAttachParams();

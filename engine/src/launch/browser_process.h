@@ -1,7 +1,7 @@
 // The running browser process with its private DevTools pipe, and the
 // guarantee that it does not outlive the client: on Windows it runs in a job
 // object that ends with the client; under Wine the host launcher ends it when
-// its link to the client drops. Used on the engine's UI thread, and by
+// its link to the client drops. Used on the engine's callback thread, and by
 // CefShutdown once that thread has stopped.
 #ifndef VELMORA_ENGINE_LAUNCH_BROWSER_PROCESS_H_
 #define VELMORA_ENGINE_LAUNCH_BROWSER_PROCESS_H_

@@ -10,8 +10,8 @@
 #include <cwctype>
 
 #include "base/scoped_handle.h"
-#include "core/log.h"
-#include "core/text.h"
+#include "common/log.h"
+#include "common/text.h"
 #include "launch/browser_process.h"
 #include "launch/host_path.h"
 #include "launch/link_secret.h"
@@ -102,14 +102,17 @@ bool StartLauncher(const std::wstring& launcher, unsigned short port, const std:
 // Hands the browser's command line to the launcher and has it started.
 bool StartBrowser(LoopbackLink& link, const std::wstring& program, const SwitchesFor& switches,
                   std::string& answer) {
-  std::string uid_line;
-  if (!link.ReceiveLine(uid_line, kLauncherAnswerMs) || !uid_line.starts_with("uid ")) return false;
-  const bool run_as_root = uid_line == "uid 0";
+  velmora::Result<std::string> uid_line = link.ReceiveLine(kLauncherAnswerMs);
+  if (!uid_line || !uid_line->starts_with("uid ")) return false;
+  const bool run_as_root = *uid_line == "uid 0";
   bool sent = link.SendLine("arg " + ToUtf8Line(program));
   for (const auto& word : switches(run_as_root))
     sent = sent && link.SendLine("arg " + ToUtf8Line(word));
-  return sent && link.SendLine("start") && link.ReceiveLine(answer, kLauncherAnswerMs) &&
-         answer.starts_with("pid ");
+  if (!sent || !link.SendLine("start")) return false;
+  velmora::Result<std::string> pid_line = link.ReceiveLine(kLauncherAnswerMs);
+  if (!pid_line) return false;
+  answer = std::move(*pid_line);  // the launcher's own words when it could not start it
+  return answer.starts_with("pid ");
 }
 
 }  // namespace

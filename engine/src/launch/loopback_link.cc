@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/log.h"
-#include "core/text.h"
+#include "common/log.h"
+#include "common/text.h"
 #include "launch/link_secret.h"
 
 namespace engine {
@@ -84,18 +84,19 @@ bool LoopbackLink::SendLine(const std::string& line) {
   return true;
 }
 
-bool LoopbackLink::ReceiveLine(std::string& line, unsigned timeout_ms) {
+velmora::Result<std::string> LoopbackLink::ReceiveLine(unsigned timeout_ms) {
   while (pending_.find('\n') == std::string::npos) {
-    if (!Readable(socket_, timeout_ms)) return false;
+    if (!Readable(socket_, timeout_ms))
+      return velmora::Failure{L"The host launcher said nothing in time."};
     char buffer[4096];
     const int n = recv(socket_, buffer, sizeof(buffer), 0);
-    if (n <= 0) return false;
+    if (n <= 0) return velmora::Failure{L"The link to the host launcher closed."};
     pending_.append(buffer, static_cast<size_t>(n));
   }
   const size_t end = pending_.find('\n');
-  line = pending_.substr(0, end);
+  std::string line = pending_.substr(0, end);
   pending_.erase(0, end + 1);
-  return true;
+  return line;
 }
 
 SOCKET LoopbackLink::Release(std::string& unread) {

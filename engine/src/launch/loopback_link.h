@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "base/result.h"
+
 namespace engine {
 
 class LoopbackLink {
@@ -20,8 +22,8 @@ class LoopbackLink {
   LoopbackLink& operator=(const LoopbackLink&) = delete;
 
   [[nodiscard]] bool SendLine(const std::string& line);
-  // One line without its newline; false on timeout or a closed link.
-  [[nodiscard]] bool ReceiveLine(std::string& line, unsigned timeout_ms);
+  // One line without its newline; fails on timeout or a closed link.
+  velmora::Result<std::string> ReceiveLine(unsigned timeout_ms);
   // Gives up the socket, with what was read past the last line.
   SOCKET Release(std::string& unread);
 

@@ -1,7 +1,7 @@
 // The browser's own child window: paints its ViewSurface, reports its size,
 // and turns mouse and keyboard messages into input for the page. It lives on
 // the thread that created it (the program's main thread); its messages never
-// wait for the engine's UI thread.
+// wait for the engine's callback thread.
 #ifndef VELMORA_ENGINE_VIEW_BROWSER_WINDOW_H_
 #define VELMORA_ENGINE_VIEW_BROWSER_WINDOW_H_
 

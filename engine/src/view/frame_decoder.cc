@@ -1,7 +1,7 @@
 #include "view/frame_decoder.h"
 
-#include "core/engine_thread.h"
-#include "core/log.h"
+#include "common/engine_thread.h"
+#include "common/log.h"
 #include "devtools/base64.h"
 #include "view/jpeg_decode.h"
 

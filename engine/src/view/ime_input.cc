@@ -2,7 +2,7 @@
 
 #include <imm.h>
 
-#include "core/text.h"
+#include "common/text.h"
 
 namespace engine {
 

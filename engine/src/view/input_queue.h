@@ -1,7 +1,7 @@
 // A page's input commands in the order the player gave them. A step that
 // must finish before the next input goes (handing the clipboard's text to
 // the page before the paste key) holds everything after it until the
-// browser answers it. Runs on the engine's UI thread.
+// browser answers it. Runs on the engine's callback thread.
 #ifndef VELMORA_ENGINE_VIEW_INPUT_QUEUE_H_
 #define VELMORA_ENGINE_VIEW_INPUT_QUEUE_H_
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/text.h"
+#include "common/text.h"
 #include "view/dom_keys.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "view/js_dialogs.h"
 
-#include "core/text.h"
+#include "common/text.h"
 #include "view/page_dialog.h"
 
 namespace engine {
@@ -20,12 +20,10 @@ std::optional<JsDialogType> TypeNamed(const std::string& name) {
 
 }  // namespace
 
-std::optional<JsDialogRequest> ParseJsDialogOpening(const devtools::Json& params) {
-  if (!params.is_object()) return std::nullopt;
-  const std::optional<JsDialogType> type = TypeNamed(params.value("type", ""));
+std::optional<JsDialogRequest> JsDialogRequestFor(const devtools::JavascriptDialog& dialog) {
+  const std::optional<JsDialogType> type = TypeNamed(dialog.type);
   if (!type) return std::nullopt;
-  return JsDialogRequest{*type, Wide(params.value("message", "")),
-                         Wide(params.value("defaultPrompt", "")), params.value("url", "")};
+  return JsDialogRequest{*type, Wide(dialog.message), Wide(dialog.default_prompt), dialog.url};
 }
 
 std::wstring JsDialogCaption(const std::string& url) {

@@ -1,5 +1,5 @@
 // JavaScript's alert, confirm and prompt (and the leave-page question) as
-// native dialogs owned by the top-level window. The engine's UI thread reads
+// native dialogs owned by the top-level window. The engine's callback thread reads
 // the request and keeps the page's streak of dialogs; the dialog itself runs
 // modally on the window's thread.
 #ifndef VELMORA_ENGINE_VIEW_JS_DIALOGS_H_
@@ -49,8 +49,8 @@ class DialogStreak {
   std::optional<Clock::time_point> last_answer_;
 };
 
-// Page.javascriptDialogOpening; null for a type this engine does not know.
-std::optional<JsDialogRequest> ParseJsDialogOpening(const devtools::Json& params);
+// Null for a type this engine does not know.
+std::optional<JsDialogRequest> JsDialogRequestFor(const devtools::JavascriptDialog& dialog);
 // "127.0.0.1:8080 says", as browsers title these dialogs.
 std::wstring JsDialogCaption(const std::string& url);
 devtools::Json JsDialogAnswerParams(const JsDialogAnswer& answer);

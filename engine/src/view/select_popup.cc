@@ -2,15 +2,14 @@
 
 #include <cmath>
 
-#include "core/text.h"
+#include "common/text.h"
 
 namespace engine {
 
 namespace {
 
 LONG Pixel(const devtools::Json& rect, const char* side) {
-  const auto value = rect.find(side);
-  return value != rect.end() && value->is_number() ? std::lround(value->get<double>()) : 0;
+  return std::lround(devtools::NumberAt(rect, side).value_or(0.0));
 }
 
 class PopupMenu {
@@ -64,24 +63,26 @@ std::optional<SelectPopup> ParseSelectReport(const devtools::Json& report) {
   for (const auto& entry : *items) {
     if (!entry.is_object()) continue;
     SelectItem item;
-    if (entry.value("separator", false)) {
+    if (devtools::FlagAt(entry, "separator")) {
       item.kind = SelectItem::Kind::kSeparator;
-    } else if (entry.value("group", false)) {
+    } else if (devtools::FlagAt(entry, "group")) {
       item.kind = SelectItem::Kind::kGroup;
-      item.label = Wide(entry.value("label", ""));
+      item.label = Wide(devtools::StringAt(entry, "label"));
     } else {
-      item.label = Wide(entry.value("label", ""));
-      item.option_index = entry.value("index", -1);
-      item.disabled = entry.value("disabled", false);
+      item.label = Wide(devtools::StringAt(entry, "label"));
+      item.option_index = devtools::IntAt(entry, "index").value_or(-1);
+      item.disabled = devtools::FlagAt(entry, "disabled");
       if (item.option_index < 0) continue;
     }
     popup.items.push_back(std::move(item));
   }
   if (popup.items.empty()) return std::nullopt;
-  const devtools::Json rect = report.value("rect", devtools::Json::object());
-  popup.field = {Pixel(rect, "left"), Pixel(rect, "top"), Pixel(rect, "right"),
-                 Pixel(rect, "bottom")};
-  popup.selected = report.value("selected", -1);
+  const auto rect = report.find("rect");
+  if (rect != report.end() && rect->is_object()) {
+    popup.field = {Pixel(*rect, "left"), Pixel(*rect, "top"), Pixel(*rect, "right"),
+                   Pixel(*rect, "bottom")};
+  }
+  popup.selected = devtools::IntAt(report, "selected").value_or(-1);
   return popup;
 }
 

@@ -1,6 +1,6 @@
 // A page's <select> dropdown as a native popup menu under the field: the
 // page script reports the options, the player picks one. The report is read
-// on the engine's UI thread, the popup runs modally on the window's thread.
+// on the engine's callback thread, the popup runs modally on the window's thread.
 #ifndef VELMORA_ENGINE_VIEW_SELECT_POPUP_H_
 #define VELMORA_ENGINE_VIEW_SELECT_POPUP_H_
 

@@ -1,7 +1,7 @@
 // What a browser's child window shows: the newest decoded frame, or a plain
 // notice when there is no browser to show; a loading sweep until the first
 // frame and over a frame whose page is still loading. Written by the frame
-// decoder's thread and the engine's UI thread, painted on the window's thread.
+// decoder's thread and the engine's callback thread, painted on the window's thread.
 #ifndef VELMORA_ENGINE_VIEW_VIEW_SURFACE_H_
 #define VELMORA_ENGINE_VIEW_VIEW_SURFACE_H_
 
@@ -70,7 +70,7 @@ class ViewSurface : public DecodedFrameSink {
   // `button` names what a click on the notice does, when it offers that.
   void SetNotice(std::wstring notice, bool offers_restart, std::wstring button = L"Restart");
   void ClearNotice() { SetNotice({}, false); }
-  // UI thread: whether the page's main frame is loading.
+  // Callback thread: whether the page's main frame is loading.
   void SetLoading(bool loading);
   // The frame at the top left, white around it; or the notice. The sweep
   // over it while there is no frame or the page is loading.

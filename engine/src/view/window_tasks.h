@@ -1,4 +1,4 @@
-// Work that the engine's UI thread hands to a browser's child window: the
+// Work that the engine's callback thread hands to a browser's child window: the
 // native dialogs, dropdowns and clipboard writes that must run on the
 // window's own thread. Post from any thread; the window runs the tasks when
 // its kRunWindowTasks message arrives.

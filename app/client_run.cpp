@@ -1,4 +1,4 @@
-#include "app/browser_process.h"
+#include "app/client_run.h"
 
 #include <memory>
 
@@ -31,7 +31,7 @@ void StartEngine(const CefMainArgs& mainArgs, CefRefPtr<SimpleApp> app,
 
 }  // namespace
 
-int RunBrowserProcess(HINSTANCE hInstance, const CefMainArgs& mainArgs, CefRefPtr<SimpleApp> app) {
+int RunClient(HINSTANCE hInstance, const CefMainArgs& mainArgs, CefRefPtr<SimpleApp> app) {
   DuiLib::CPaintManagerUI::SetInstance(hInstance);
   DuiLib::CPaintManagerUI::SetResourcePath(DuiLib::CPaintManagerUI::GetInstancePath() + L"skin");
   if (const auto broken = FindBrokenSkin(kAllSkins)) {
@@ -39,8 +39,8 @@ int RunBrowserProcess(HINSTANCE hInstance, const CefMainArgs& mainArgs, CefRefPt
     return kExitBrokenSkin;
   }
   const std::wstring profileFolder = GetAppDataPath();
-  if (const DWORD error = ProbeProfileFolder(profileFolder); error != ERROR_SUCCESS) {
-    TellPlayer(ProfileFolderMessage(profileFolder, error));
+  if (const velmora::Result<void> probe = ProbeProfileFolder(profileFolder); !probe) {
+    TellPlayer(probe.error());
     return kExitProfileUnusable;
   }
   StartEngine(mainArgs, app, profileFolder);

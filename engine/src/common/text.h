@@ -1,6 +1,6 @@
 // UTF-8 and UTF-16 conversions for the engine's own code.
-#ifndef VELMORA_ENGINE_CORE_TEXT_H_
-#define VELMORA_ENGINE_CORE_TEXT_H_
+#ifndef VELMORA_ENGINE_COMMON_TEXT_H_
+#define VELMORA_ENGINE_COMMON_TEXT_H_
 
 #include <string>
 
@@ -13,4 +13,4 @@ inline std::wstring Wide(const std::string& text) { return CefString(text).ToWSt
 
 }  // namespace engine
 
-#endif  // VELMORA_ENGINE_CORE_TEXT_H_
+#endif  // VELMORA_ENGINE_COMMON_TEXT_H_

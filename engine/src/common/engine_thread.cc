@@ -1,9 +1,9 @@
-#include "core/engine_thread.h"
+#include "common/engine_thread.h"
 
 #include <exception>
 #include <memory>
 
-#include "core/log.h"
+#include "common/log.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // The engine's lines in the program's log (base/log.h), marked as the engine's.
 // Any thread.
-#ifndef VELMORA_ENGINE_CORE_LOG_H_
-#define VELMORA_ENGINE_CORE_LOG_H_
+#ifndef VELMORA_ENGINE_COMMON_LOG_H_
+#define VELMORA_ENGINE_COMMON_LOG_H_
 
 #include <string_view>
 
@@ -14,4 +14,4 @@ inline void Log(std::wstring_view line) { velmora::Log("engine", line); }
 
 }  // namespace engine
 
-#endif  // VELMORA_ENGINE_CORE_LOG_H_
+#endif  // VELMORA_ENGINE_COMMON_LOG_H_

@@ -1,8 +1,8 @@
 // Threads of the engine's own: a body that runs to its end on a Win32 thread
 // (so that a stop can be waited for with a bound), and whose exceptions are
 // logged, never let out of the thread.
-#ifndef VELMORA_ENGINE_CORE_ENGINE_THREAD_H_
-#define VELMORA_ENGINE_CORE_ENGINE_THREAD_H_
+#ifndef VELMORA_ENGINE_COMMON_ENGINE_THREAD_H_
+#define VELMORA_ENGINE_COMMON_ENGINE_THREAD_H_
 
 #include <functional>
 #include <string>
@@ -19,4 +19,4 @@ void RunLoggingFailures(const char* what, const std::function<void()>& body);
 
 }  // namespace engine
 
-#endif  // VELMORA_ENGINE_CORE_ENGINE_THREAD_H_
+#endif  // VELMORA_ENGINE_COMMON_ENGINE_THREAD_H_

@@ -1,7 +1,8 @@
-// The engine's UI thread: runs posted tasks in order, and delayed tasks when
-// their time comes. Every handler callback runs here. Post from any thread.
-#ifndef VELMORA_ENGINE_CORE_UI_THREAD_H_
-#define VELMORA_ENGINE_CORE_UI_THREAD_H_
+// The engine's callback thread (what the API calls its UI thread, though it
+// owns no window): runs posted tasks in order, and delayed tasks when their
+// time comes. Every handler callback runs here. Post from any thread.
+#ifndef VELMORA_ENGINE_CORE_CALLBACK_THREAD_H_
+#define VELMORA_ENGINE_CORE_CALLBACK_THREAD_H_
 
 #include <windows.h>
 
@@ -17,14 +18,14 @@
 
 namespace engine {
 
-class UiThread {
+class CallbackThread {
  public:
   using Task = std::function<void()>;
 
-  UiThread() = default;
-  ~UiThread();
-  UiThread(const UiThread&) = delete;
-  UiThread& operator=(const UiThread&) = delete;
+  CallbackThread() = default;
+  ~CallbackThread();
+  CallbackThread(const CallbackThread&) = delete;
+  CallbackThread& operator=(const CallbackThread&) = delete;
 
   [[nodiscard]] bool Start();
   // Asks the thread to finish the task it runs and stop; true once it has
@@ -37,18 +38,21 @@ class UiThread {
   bool Post(Task task);
   bool PostDelayed(Task task, unsigned delay_ms);
   [[nodiscard]] bool IsCurrent() const { return GetCurrentThreadId() == thread_id_; }
-  [[nodiscard]] const char* name() const { return "the engine's UI thread"; }
+  [[nodiscard]] const char* name() const { return "the engine's callback thread"; }
 
   // For thread checks (core/thread_check.h) of what the shutdown finishes on
-  // the main thread: this thread, or any once this one has been told to stop.
-  struct OrAnyOnceStopped {
-    const UiThread& ui_thread;
-    [[nodiscard]] bool IsCurrent() const { return ui_thread.IsCurrent() || ui_thread.stopping_; }
+  // the main thread: this thread, or any once this one has ended. A thread
+  // told to stop may still be running a task, and with it what it uses.
+  struct OrAnyOnceEnded {
+    const CallbackThread& callback_thread;
+    [[nodiscard]] bool IsCurrent() const {
+      return callback_thread.IsCurrent() || callback_thread.ended_;
+    }
     [[nodiscard]] const char* name() const {
-      return "the engine's UI thread, or any once it is told to stop";
+      return "the engine's callback thread, or any once it has ended";
     }
   };
-  [[nodiscard]] OrAnyOnceStopped OrOnceStopped() const { return {*this}; }
+  [[nodiscard]] OrAnyOnceEnded OrOnceEnded() const { return {*this}; }
 
  private:
   static DWORD WINAPI Main(void* self);
@@ -61,6 +65,7 @@ class UiThread {
   std::deque<Task> tasks_;
   std::multimap<std::chrono::steady_clock::time_point, Task> delayed_;
   std::atomic<bool> stopping_{false};  // set under lock_, so that a waiting Run wakes to it
+  std::atomic<bool> ended_{false};     // once a Stop has seen the thread end
 };
 
 // Waits for `handle` up to `timeout_ms` while serving sent messages; true
@@ -69,4 +74,4 @@ bool WaitServingSentMessages(HANDLE handle, DWORD timeout_ms);
 
 }  // namespace engine
 
-#endif  // VELMORA_ENGINE_CORE_UI_THREAD_H_
+#endif  // VELMORA_ENGINE_CORE_CALLBACK_THREAD_H_

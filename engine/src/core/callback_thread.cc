@@ -1,23 +1,23 @@
-#include "core/ui_thread.h"
+#include "core/callback_thread.h"
 
 #include <objbase.h>
 
 #include <exception>
 #include <string>
 
-#include "core/engine_thread.h"
-#include "core/log.h"
+#include "common/engine_thread.h"
+#include "common/log.h"
 
 namespace engine {
 
-UiThread::~UiThread() { Stop(5000); }
+CallbackThread::~CallbackThread() { Stop(5000); }
 
-bool UiThread::Start() {
-  thread_.reset(CreateThread(nullptr, 0, &UiThread::Main, this, 0, &thread_id_));
+bool CallbackThread::Start() {
+  thread_.reset(CreateThread(nullptr, 0, &CallbackThread::Main, this, 0, &thread_id_));
   return static_cast<bool>(thread_);
 }
 
-bool UiThread::Stop(DWORD timeout_ms) {
+bool CallbackThread::Stop(DWORD timeout_ms) {
   if (!thread_) return true;
   {
     std::lock_guard lock(lock_);
@@ -27,11 +27,14 @@ bool UiThread::Stop(DWORD timeout_ms) {
   if (IsCurrent()) return false;
   const bool stopped = WaitServingSentMessages(thread_.get(), timeout_ms);
   // A thread that did not stop in time is left to the end of the process.
-  if (stopped) thread_.reset();
+  if (stopped) {
+    thread_.reset();
+    ended_ = true;
+  }
   return stopped;
 }
 
-bool UiThread::Post(Task task) {
+bool CallbackThread::Post(Task task) {
   {
     std::lock_guard lock(lock_);
     if (stopping_) return false;
@@ -41,7 +44,7 @@ bool UiThread::Post(Task task) {
   return true;
 }
 
-bool UiThread::PostDelayed(Task task, unsigned delay_ms) {
+bool CallbackThread::PostDelayed(Task task, unsigned delay_ms) {
   {
     std::lock_guard lock(lock_);
     if (stopping_) return false;
@@ -52,14 +55,14 @@ bool UiThread::PostDelayed(Task task, unsigned delay_ms) {
   return true;
 }
 
-DWORD WINAPI UiThread::Main(void* self) {
+DWORD WINAPI CallbackThread::Main(void* self) {
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  static_cast<UiThread*>(self)->Run();
+  static_cast<CallbackThread*>(self)->Run();
   CoUninitialize();
   return 0;
 }
 
-void UiThread::Run() {
+void CallbackThread::Run() {
   std::unique_lock lock(lock_);
   while (!stopping_) {
     const auto now = std::chrono::steady_clock::now();

@@ -1,0 +1,54 @@
+// What a browser keeps of its pages' document requests between the events
+// that concern them: the loads under way, by the Network domain's request id
+// (Network.loadingFailed names neither their frame nor their address); the
+// HTML that LoadString is to answer a frame's next request with; and each
+// frame's last response status, for OnLoadEnd.
+//
+// Threads: the engine's callback thread, as the browser that owns it. Pure.
+#ifndef VELMORA_ENGINE_CORE_DOCUMENT_LOADS_H_
+#define VELMORA_ENGINE_CORE_DOCUMENT_LOADS_H_
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class DocumentLoads {
+ public:
+  struct Load {
+    std::string frame_id;
+    std::string url;
+  };
+
+  // A document request let through to the network.
+  void Started(const std::string& network_id, Load load) { loads_[network_id] = std::move(load); }
+  void Finished(const std::string& network_id) { loads_.erase(network_id); }
+  // The load that failed, if it was one of ours; it is over either way.
+  std::optional<Load> Failed(const std::string& network_id);
+
+  // LoadString: the frame's next request for `url` is answered with `html`.
+  void AnswerWithHtml(const std::string& frame_id, std::string url, std::string html);
+  // The HTML for this request, if one was asked for; it answers once.
+  std::optional<std::string> TakeHtml(const std::string& frame_id, const std::string& url);
+
+  void SetStatus(const std::string& frame_id, int status_code) { status_[frame_id] = status_code; }
+  // 200 when no response was seen.
+  [[nodiscard]] int StatusOf(const std::string& frame_id) const;
+
+  // The browser went away: nothing under way survives it.
+  void Clear();
+
+ private:
+  struct Html {
+    std::string url;
+    std::string html;
+  };
+  std::map<std::string, Load> loads_;  // by Network request id
+  std::map<std::string, Html> html_;   // by frame
+  std::map<std::string, int> status_;  // by frame
+};
+
+}  // namespace engine
+
+#endif  // VELMORA_ENGINE_CORE_DOCUMENT_LOADS_H_
