@@ -185,6 +185,15 @@ def click_at(x: int, y: int) -> None:
     xdotool("click", "1")
 
 
+def park_pointer() -> None:
+    """Puts the pointer back in the middle of the screen, where the display starts it: a window
+    test that runs after a scenario must not find it where the scenario left it (on the full-screen
+    bar's place, say, which reveals the bar)."""
+    width, height = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
+                                   text=True, check=True, timeout=30).stdout.split()
+    move_to(int(width) // 2, int(height) // 2)
+
+
 def drag(start: tuple, end: tuple) -> None:
     xdotool("mousemove", "--sync", str(start[0]), str(start[1]))
     xdotool("mousedown", "1")
@@ -271,6 +280,7 @@ class ClientRun:
             if evidence:
                 self._keep_logs(evidence)
         finally:
+            park_pointer()
             self.portal.shutdown()
             self.portal.server_close()
             self._work.cleanup()
