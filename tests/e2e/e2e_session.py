@@ -273,12 +273,16 @@ class ClientRun:
         return self
 
     def __exit__(self, exc_type, exc, traceback):
+        # The frame that holds the with-block: the test's own, or a helper's of the test.
+        scenario = traceback.tb_frame if traceback else sys._getframe(1)
         try:
-            evidence = self._keep_evidence(exc, traceback) if exc else None
+            evidence = self._keep_evidence(exc, scenario) if exc else None
             if self.process.poll() is None:
                 self._end_client()
             if evidence:
                 self._keep_logs(evidence)
+            else:
+                self._check_the_browser_ended(scenario)
         finally:
             park_pointer()
             self.portal.shutdown()
@@ -298,17 +302,25 @@ class ClientRun:
 
     # ---- what a failure leaves
 
-    def _keep_evidence(self, failure: BaseException, traceback) -> Path:
-        """The desktop and the client's windows as the failure left them; the logs follow once the
-        client has ended. The failure names where they are."""
-        # The frame that holds the with-block is the test's own, or a helper's of the test.
-        test = traceback.tb_frame.f_locals.get("self") if traceback else None
+    def _check_the_browser_ended(self, scenario) -> None:
+        """The browser ends with the client, however the client ends; one that outlived it would
+        hold the profile of the next run's."""
+        try:
+            wait_until(lambda: not chromium_processes(), "the browser to end with the client", 10)
+        except AssertionError as failure:
+            self._keep_logs(self._keep_evidence(failure, scenario))
+            raise
+
+    def _keep_evidence(self, failure: BaseException, scenario) -> Path:
+        """The desktop, the client's windows and the processes of this prefix as the failure left
+        them; the logs follow once the client has ended. The failure names where they are."""
+        test = scenario.f_locals.get("self")
         folder = EVIDENCE / (test.id() if isinstance(test, unittest.TestCase) else "client-run")
         shutil.rmtree(folder, ignore_errors=True)
         folder.mkdir(parents=True)
         state = self.process.poll()
         kept = [f"the client was {'still running' if state is None else f'gone, exit code {state}'}"]
-        for keep in (self._take_desktop, self._take_windows):
+        for keep in (self._take_desktop, self._take_windows, self._take_processes):
             try:
                 kept.append(str(keep(folder)))
             except (OSError, subprocess.SubprocessError) as error:
@@ -326,6 +338,17 @@ class ClientRun:
         path = folder / "windows.txt"
         records = run_probe("--browser-class", BROWSER_CLASS)
         path.write_text("".join(json.dumps(record) + "\n" for record in records))
+        return path
+
+    @staticmethod
+    def _take_processes(folder: Path) -> Path:
+        """The host processes of this build's Wine prefix: the launcher and the browser among
+        them."""
+        path = folder / "processes.txt"
+        listing = subprocess.run(["ps", "-eo", "pid,ppid,etime,args"], capture_output=True,
+                                 text=True, check=True, timeout=30).stdout.splitlines()
+        prefix = wine_environment()["WINEPREFIX"]
+        path.write_text("\n".join([listing[0]] + [line for line in listing if prefix in line]) + "\n")
         return path
 
     def _keep_logs(self, folder: Path) -> None:
