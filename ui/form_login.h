@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/show_watch.h"
 #include "ui/xml_wnd.h"
 
 class CDuiFormGame;
@@ -53,7 +54,8 @@ class CDuiFormLogin : public CXMLWnd {
   void ReloadLoginPage();
   // While the game is played the login page is out of sight: it need send no frames.
   void SetLoginBrowserHidden(bool hidden);
-  void OpenGameWindow(const std::wstring& url);
+  // `watch` hears what opening it does, and whether it showed.
+  void OpenGameWindow(const std::wstring& url, velmora::ShowWatch& watch);
   void FreeClosedGameWindows();
   void EndRun();
   void ReadGameSkinsAhead();

@@ -114,6 +114,11 @@ TEST(VelmoraExeTest, ClosingTheLoginWindowWithoutTheCloseButtonEndsTheRunWithZer
   EXPECT_EQ(client.WaitForExit(), std::optional<DWORD>(0));
 }
 
+std::string ReadWhole(const std::wstring& path) {
+  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 // A copy of Velmora.exe in a folder of its own, with a copy of the shipped skins to break.
 class ClientCopy {
  public:
@@ -146,9 +151,10 @@ class ClientCopy {
   [[nodiscard]] std::wstring SkinFolder() const { return m_folder + L"\\skin"; }
   [[nodiscard]] std::wstring EngineLog() const { return m_folder + L"\\engine.log"; }
   [[nodiscard]] std::string ReadSkin(const wchar_t* name) const {
-    std::ifstream in(std::filesystem::path(SkinFolder() + L"\\" + name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return ReadWhole(SkinFolder() + L"\\" + name);
   }
+  // Empty when the program logged nothing.
+  [[nodiscard]] std::string ReadEngineLog() const { return ReadWhole(EngineLog()); }
   void WriteSkin(const wchar_t* name, const std::string& bytes) const {
     std::ofstream(std::filesystem::path(SkinFolder() + L"\\" + name),
                   std::ios::binary | std::ios::trunc)
@@ -283,8 +289,8 @@ TEST_P(BrokenSkinTest, NamesTheFileAndWhatIsWrongThenExitsWithoutStartingTheEngi
 
   PostMessageW(search.box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(client.WaitForExit(), std::optional<DWORD>(kExitBrokenSkin));
-  EXPECT_EQ(GetFileAttributesW(copy.EngineLog().c_str()), INVALID_FILE_ATTRIBUTES)
-      << "the engine started";
+  // The start may have said in the log that the box kept the login window away; the engine, never.
+  EXPECT_EQ(copy.ReadEngineLog().find("engine:"), std::string::npos) << "the engine started";
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, BrokenSkinTest, testing::ValuesIn(kBrokenSkins),
