@@ -16,6 +16,7 @@ desktop in build/test-evidence/<test id>/, and the failure names them.
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -223,8 +224,9 @@ def screenshot(name: str, folder: Path = None) -> Path:
     return path
 
 
-def chromium_processes() -> list:
-    """Host processes of a Chromium whose profile lies in this build's Wine prefix."""
+def prefix_processes(program) -> list:
+    """Host processes whose command line names this build's Wine prefix, of the programs for which
+    program(words) holds."""
     prefix = wine_environment()["WINEPREFIX"]
     found = []
     for entry in Path("/proc").iterdir():
@@ -235,9 +237,26 @@ def chromium_processes() -> list:
         except OSError:
             continue
         words = [word.decode(errors="replace") for word in argv if word]
-        if words and "chrom" in Path(words[0]).name and any(prefix in w for w in words[1:]):
+        if words and any(prefix in w for w in words) and program(words):
             found.append(int(entry.name))
     return found
+
+
+def chromium_processes() -> list:
+    """Host processes of a Chromium whose profile lies in this build's Wine prefix."""
+    return prefix_processes(lambda words: "chrom" in Path(words[0]).name)
+
+
+def end_stray_browsers() -> None:
+    """Kills the browsers and host launchers a dead client left behind, so that the scenarios after
+    the one that failed on them find the profile free."""
+    for pid in prefix_processes(lambda words: "chrom" in Path(words[0]).name
+                                or any(w.endswith("velmora_host_launcher.py") for w in words)):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except OSError:
+            pass
+    wait_until(lambda: not chromium_processes(), "the stray browser to be killed", 10)
 
 
 # ------------------------------------------------------------- the client run
@@ -309,18 +328,22 @@ class ClientRun:
             wait_until(lambda: not chromium_processes(), "the browser to end with the client", 10)
         except AssertionError as failure:
             self._keep_logs(self._keep_evidence(failure, scenario))
+            end_stray_browsers()
+            failure.add_note("the harness killed that browser and its launcher")
             raise
 
     def _keep_evidence(self, failure: BaseException, scenario) -> Path:
-        """The desktop, the client's windows and the processes of this prefix as the failure left
-        them; the logs follow once the client has ended. The failure names where they are."""
+        """The desktop, the client's windows, the processes of this prefix and what the portal saw,
+        as the failure left them; the logs follow once the client has ended. The failure names
+        where they are."""
         test = scenario.f_locals.get("self")
         folder = EVIDENCE / (test.id() if isinstance(test, unittest.TestCase) else "client-run")
         shutil.rmtree(folder, ignore_errors=True)
         folder.mkdir(parents=True)
         state = self.process.poll()
         kept = [f"the client was {'still running' if state is None else f'gone, exit code {state}'}"]
-        for keep in (self._take_desktop, self._take_windows, self._take_processes):
+        for keep in (self._take_desktop, self._take_windows, self._take_processes,
+                     self._take_portal_events):
             try:
                 kept.append(str(keep(folder)))
             except (OSError, subprocess.SubprocessError) as error:
@@ -349,6 +372,12 @@ class ClientRun:
                                  text=True, check=True, timeout=30).stdout.splitlines()
         prefix = wine_environment()["WINEPREFIX"]
         path.write_text("\n".join([listing[0]] + [line for line in listing if prefix in line]) + "\n")
+        return path
+
+    def _take_portal_events(self, folder: Path) -> Path:
+        """What the portal saw: each request by page, and what its pages reported."""
+        path = folder / "portal-events.txt"
+        path.write_text("".join(json.dumps(event) + "\n" for event in self.events()))
         return path
 
     def _keep_logs(self, folder: Path) -> None:
