@@ -20,6 +20,10 @@ inline constexpr UINT WM_EXIT_FULLSCREEN = WM_USER + 1006;
 // registrations once a browser is registered: the window can now lay that browser out. No
 // parameters.
 inline constexpr UINT WM_BROWSER_REGISTERED = WM_USER + 1007;
+// Posted, from the engine's UI thread, by a game browser's client handler to the window that
+// observes it once the game browser's main frame has committed the portal's login page: the player
+// has signed out. No parameters.
+inline constexpr UINT WM_SIGNED_OUT = WM_USER + 1008;
 
 // Posted by a second start of the client to the running client's hidden windows: the game window
 // hidden by the boss key comes back (its tray icon goes); the others ignore it. Registered, as it

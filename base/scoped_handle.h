@@ -93,6 +93,25 @@ struct FileSearchTraits {
 };
 using UniqueFileSearch = ScopedHandle<FileSearchTraits>;
 
+// A menu of CreatePopupMenu or CreateMenu, with the submenus in it.
+struct MenuTraits {
+  using Handle = HMENU;
+  static constexpr Handle kNull = nullptr;
+  static bool IsHeld(Handle menu) noexcept { return menu != nullptr; }
+  static void Close(Handle menu) noexcept { ::DestroyMenu(menu); }
+};
+using UniqueMenu = ScopedHandle<MenuTraits>;
+
+// An icon or cursor of CreateIconIndirect (never a shared one of LoadCursor). It must not be the
+// cursor shown when it goes.
+struct IconTraits {
+  using Handle = HICON;
+  static constexpr Handle kNull = nullptr;
+  static bool IsHeld(Handle icon) noexcept { return icon != nullptr; }
+  static void Close(Handle icon) noexcept { ::DestroyIcon(icon); }
+};
+using UniqueIcon = ScopedHandle<IconTraits>;
+
 // A C stream of fopen/_wfopen.
 struct StdioFileTraits {
   using Handle = std::FILE*;

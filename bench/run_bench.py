@@ -15,6 +15,7 @@ import argparse
 import json
 import os
 import re
+import signal
 import statistics
 import subprocess
 import sys
@@ -161,7 +162,8 @@ class FloorPortal:
         self.server.server_close()
 
 
-def devtools_floor(portal: FloorPortal, size: str, clicks: int = 0, save_frame: Path = None) -> dict:
+def devtools_floor(portal: FloorPortal, size: str, clicks: int = 0, save_frame: Path = None,
+                   close: bool = False) -> dict:
     """The browser alone, driven by bench/floor/devtools_floor.mjs."""
     e2e.wait_until(lambda: not e2e.chromium_processes(), "an earlier run's Chromium to end", 30)
     command = ["node", "--experimental-websocket", "--no-warnings",
@@ -169,6 +171,8 @@ def devtools_floor(portal: FloorPortal, size: str, clicks: int = 0, save_frame: 
                "--url", portal.login_url, "--size", size, "--clicks", str(clicks)]
     if save_frame:
         command += ["--save-frame", str(save_frame)]
+    if close:
+        command += ["--close", "1"]
     for attempt in range(FLOOR_ATTEMPTS):
         done = subprocess.run(command + ["--", *portal.switches()], capture_output=True,
                               text=True, timeout=120, check=False)
@@ -213,6 +217,26 @@ def client_start(watcher: Watcher) -> tuple:
         painted = first(records, lambda r: r["what"] == "browser" and r["top"] == pair["hwnd"]
                         and r["painted"] and r["text"] == "Velmora - Login")
         return (shown["t"] - start_ms) / 1000, (painted["t"] - start_ms) / 1000
+
+
+def client_exit(watcher: Watcher, stop_browser: bool) -> tuple:
+    """The login window's close click to the login pair gone and to the end of the client's
+    process, in ms; with stop_browser, the browser's processes are stopped (SIGSTOP) first."""
+    with ClientRun() as run:
+        _, login, pair = run.login_screen()
+        if stop_browser:
+            for pid in e2e.chromium_processes():
+                os.killpg(os.getpgid(pid), signal.SIGSTOP)
+        clicked_ms = run.click_skin_control(login, "FormLogin.xml", "closebtn") * 1000
+        e2e.wait_until(lambda: run.process.poll() is not None, "the client to end", 30,
+                       interval=0.01)
+        ended_ms = time.time() * 1000
+        # The watcher may write what it saw a moment after the client has ended.
+        gone_ms = max(watcher.wait_for(lambda r, hwnd=window["hwnd"]: r["hwnd"] == hwnd
+                                       and not r["visible"] and r["t"] >= clicked_ms,
+                                       "the login pair to go", timeout=10)["t"]
+                      for window in (login, pair))
+        return gone_ms - clicked_ms, ended_ms - clicked_ms
 
 
 def frame_rates(run, browser) -> dict:
@@ -327,6 +351,9 @@ ROWS = {
     "working set in game": ("MB", ("<=", 30), None),
     "client CPU in game, shown": ("%", None, None),
     "client CPU in game, hidden by boss key": ("%", ("<=", 2), None),
+    "close click to login windows gone": ("ms", ("<=", 100), None),
+    "close click to the client's end": ("ms", ("<=", 3000), None),
+    "close click to the end, browser stopped": ("ms", ("<=", 3000), None),
     "Velmora.exe size": ("MB", ("<=", 2), None),
     "Velmora-Setup.exe size": ("MB", None, None),
 }
@@ -384,6 +411,22 @@ def measure(rounds: int):
             floor_names["start to login page painted"] = \
                 "the browser alone, driven by a native DevTools client, launch to first frame"
             notes.append(f"start rounds (s): {json.dumps(samples)}")
+
+            exits = {"gone": [], "end": [], "stopped": [], "floor": []}
+            for _ in range(rounds):
+                gone_ms, end_ms = client_exit(client_watcher, stop_browser=False)
+                exits["gone"].append(gone_ms)
+                exits["end"].append(end_ms)
+                exits["stopped"].append(client_exit(client_watcher, stop_browser=True)[1])
+                exits["floor"].append(devtools_floor(portal, LOGIN_BROWSER_SIZE, close=True)
+                                      ["close_ms"])
+            figures["close click to login windows gone"] = median(exits["gone"])
+            figures["close click to the client's end"] = median(exits["end"])
+            floors["close click to the client's end"] = median(exits["floor"])
+            figures["close click to the end, browser stopped"] = median(exits["stopped"])
+            floor_names["close click to the client's end"] = \
+                "the browser alone: Browser.close from a native DevTools client to its process's end"
+            notes.append(f"exit rounds (ms): {json.dumps(exits)}")
 
             with tempfile.TemporaryDirectory() as folder:
                 frame = Path(folder) / "frame.jpg"

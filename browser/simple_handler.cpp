@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "base/client_messages.h"
 #include "browser/game_marker.h"
 #include "browser/load_error_page.h"
 #include "browser/main_window.h"
 #include "browser/popup_scheme.h"
+#include "browser/portal_login_page.h"
 #include "browser/shell_url.h"
 
 std::atomic<HWND> g_hMainWnd{nullptr};
@@ -29,6 +29,21 @@ std::atomic<SimpleHandler::ShellOpen> g_shellOpen{OpenWithShell};
 
 void SimpleHandler::SetShellOpenForTesting(ShellOpen shellOpen) noexcept {
   g_shellOpen = shellOpen ? shellOpen : OpenWithShell;
+}
+
+CefRefPtr<SimpleHandler> SimpleHandler::ForGame(std::wstring loginPageUrl) {
+  CefRefPtr<SimpleHandler> handler = new SimpleHandler;
+  handler->m_strLoginPageUrl = std::move(loginPageUrl);
+  return handler;
+}
+
+void SimpleHandler::OnAddressChange(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame,
+                                    const CefString& url) {
+  // The portal sends a player who signs out from the game to its login page, which belongs in the
+  // login window, not in the game's.
+  if (m_strLoginPageUrl.empty() || !frame->IsMain()) return;
+  if (!IsPortalLoginPage(url.ToWString(), m_strLoginPageUrl)) return;
+  if (const HWND hObserver = m_hObserver.load()) PostMessageW(hObserver, WM_SIGNED_OUT, 0, 0);
 }
 
 void SimpleHandler::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString& title) {
@@ -50,12 +65,17 @@ bool SimpleHandler::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
   return true;  // no popup browser, whatever the address
 }
 
+bool SimpleHandler::DoClose(CefRefPtr<CefBrowser>) {
+  StopAnnouncingGame();
+  return false;
+}
+
 void SimpleHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
   {
     std::lock_guard<std::mutex> lock(m_registryLock);
     browserList.push_back(browser);
   }
-  if (const HWND hObserver = m_hRegistrationObserver.load()) {
+  if (const HWND hObserver = m_hObserver.load()) {
     PostMessageW(hObserver, WM_BROWSER_REGISTERED, 0, 0);
   }
 }
@@ -83,13 +103,16 @@ void SimpleHandler::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame
 bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame>,
                                    CefRefPtr<CefRequest> request, bool) {
   const std::wstring url = request->GetURL().ToWString();
+  if (!HasGameMarker(url)) return false;
   // A browser on its way out (its window closing, or closed and still finishing a navigation)
   // would otherwise open a new game window right after the player closed one.
-  if (HasGameMarker(url) && !m_bClosing && IsRegistered(browser)) {
+  if (!m_bClosing && IsRegistered(browser)) {
     // Synchronous: `url` lives until the login window has copied it.
     SendMessageW(g_hMainWnd.load(), WM_ENTER_GAME, 0, reinterpret_cast<LPARAM>(url.c_str()));
   }
-  return false;  // the navigation goes on where it happened
+  // The game runs in the game window alone: loaded in the login browser as well, it would be a
+  // second, unseen session of the player's.
+  return m_strLoginPageUrl.empty();
 }
 
 bool SimpleHandler::IsRegistered(const CefRefPtr<CefBrowser>& browser) {
@@ -104,11 +127,10 @@ CefRefPtr<CefBrowser> SimpleHandler::GetFirstBrowser() {
 }
 
 void SimpleHandler::CloseAllBrowsers(bool forceClose) {
-  StopAnnouncingGame();
-  std::vector<CefRefPtr<CefBrowser>> open;
+  std::list<CefRefPtr<CefBrowser>> open;
   {
     std::lock_guard<std::mutex> lock(m_registryLock);
-    open.assign(browserList.begin(), browserList.end());
+    open.swap(browserList);
   }
   for (const CefRefPtr<CefBrowser>& browser : open) browser->GetHost()->CloseBrowser(forceClose);
 }

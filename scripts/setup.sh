@@ -12,6 +12,8 @@ packages=(
   xvfb metacity xdotool x11-utils imagemagick
   googletest nlohmann-json3-dev
   chromium python3
+  # the end-to-end test against a real web framework's own sign-in
+  python3-django
   clang libclang-rt-dev
   nsis
   # the benchmark's native floor: the host's libjpeg-turbo beside the engine's decoder

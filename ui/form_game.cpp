@@ -4,9 +4,10 @@
 #include "browser/simple_handler.h"
 #include "include/cef_browser.h"
 #include "base/client_messages.h"
-#include "ui/form_full_screen.h"
+#include "ui/full_screen_bar.h"
 #include "ui/game_geometry.h"
 #include "ui/game_window_style.h"
+#include "ui/login_page_url.h"
 #include "ui/skin_files.h"
 
 using namespace DuiLib;
@@ -22,7 +23,8 @@ DUI_BEGIN_MESSAGE_MAP(CDuiFormGame, CNotifyPump)
 DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)
 DUI_END_MESSAGE_MAP()
 
-CDuiFormGame::CDuiFormGame() : CXMLWnd(kGameSkin), m_handler(new SimpleHandler) {}
+CDuiFormGame::CDuiFormGame()
+    : CXMLWnd(kGameSkin), m_handler(SimpleHandler::ForGame(LOGIN_PAGE_URL)) {}
 
 CDuiFormGame::~CDuiFormGame() = default;
 
@@ -36,7 +38,7 @@ CefRefPtr<SimpleHandler> CDuiFormGame::GetHandlerForTesting() const { return m_h
 
 void CDuiFormGame::InitWindow() {
   // Registration may come long after any move or size: it asks for the deferred layout itself.
-  m_handler->SetRegistrationObserver(GetHWND());
+  m_handler->SetObserver(GetHWND());
   CreateGameBrowser();
   m_pTopBg = m_PaintManager.FindControl(L"topBg");
   m_hotkeys.RegisterAll(GetHWND(), m_hotkeyBindings);
@@ -69,21 +71,14 @@ void CDuiFormGame::UpdateBrowserLayout() {
   const HWND hWnd = GetHWND();
   RECT client{};
   GetClientRect(hWnd, &client);
-  if (m_bFullScreen) {
-    const RECT screen = FullScreenRect(PrimaryScreenSize());
-    SetWindowLongW(hWnd, GWL_STYLE, kFullScreenStyle);
-    SetWindowPos(hWnd, HWND_NOTOPMOST, 0, 0, RectWidth(screen), RectHeight(screen), 0);
-  } else {
-    PlaceCaptionBar(client);
-  }
+  const bool coversScreen = Look().coversScreen;
+  if (!coversScreen) PlaceCaptionBar(client);
   if (const HWND browser = BrowserWindow()) {
-    const RECT target = m_bFullScreen ? FullScreenRect(PrimaryScreenSize()) : BrowserRect(client);
+    const RECT target = coversScreen ? client : BrowserRect(client);
     MoveWindow(browser, target.left, target.top, RectWidth(target), RectHeight(target), TRUE);
     UpdateWindow(hWnd);
   }
-  // The full-screen style lacks WS_VISIBLE, so both modes end by showing the window again.
   InvalidateRect(hWnd, &client, TRUE);
-  ::ShowWindow(hWnd, SW_SHOW);
   UpdateWindow(hWnd);
 }
 
@@ -100,43 +95,30 @@ HWND CDuiFormGame::BrowserWindow() const {
   return host ? host->GetWindowHandle() : nullptr;
 }
 
-void CDuiFormGame::SetBrowserHidden(bool hidden) {
-  if (hidden == m_bBrowserHidden) return;
-  const CefRefPtr<CefBrowser> browser = m_handler->GetFirstBrowser();
-  const CefRefPtr<CefBrowserHost> host = browser ? browser->GetHost() : nullptr;
-  if (!host) return;
-  m_bBrowserHidden = hidden;
-  host->WasHidden(hidden);
-}
-
-SIZE CDuiFormGame::PrimaryScreenSize() noexcept {
-  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
-
 bool CDuiFormGame::CanLayOut() const noexcept { return m_pTopBg != nullptr; }
 
 void CDuiFormGame::PostDeferredLayout() { ::PostMessageW(GetHWND(), WM_ACTIVATE, 0, 0); }
 
 LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  // However the window is closed, the page is asked first (beforeunload), as closing a browser tab
+  // asks it; the engine sends WM_CLOSE again once the page lets it go (SimpleHandler::DoClose).
+  if (uMsg == WM_CLOSE && AskPageBeforeClosing()) return 0;
   const LRESULT result = WindowImplBase::HandleMessage(uMsg, wParam, lParam);
   switch (uMsg) {
     case WM_MOVE:
-      // Also in full screen, where the layout applies the full-screen style and size again.
+    case WM_ACTIVATE:
+    case WM_BROWSER_REGISTERED:
+      // In every mode: the layout only places rectangles within the frame the mode has set.
       if (CanLayOut()) UpdateBrowserLayout();
       break;
     case WM_SIZE:
-      if (wParam == SIZE_MINIMIZED || !m_bBossKeyHidden) SetBrowserHidden(wParam == SIZE_MINIMIZED);
-      if (CanLayOut() && !m_bFullScreen) UpdateBrowserLayout();
+      SetBrowserHidden(LookOf(m_mode, wParam == SIZE_MINIMIZED).browserHidden);
+      if (CanLayOut()) UpdateBrowserLayout();
       // The size may not be final yet (maximise, restore): lay out again once the system is done.
       PostDeferredLayout();
       break;
-    case WM_ACTIVATE:
-    case WM_BROWSER_REGISTERED:
-      // Not while hidden or full screen: the layout ends by showing the window in normal mode.
-      if (CanLayOut() && !m_bBossKeyHidden && !m_bFullScreen) UpdateBrowserLayout();
-      break;
     case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE && m_bFullScreen) ExitFullScreen();
+      if (wParam == VK_ESCAPE) ExitFullScreen();
       break;
     case WM_TRAY_NOTIFY:
       OnTrayNotify(lParam);
@@ -146,6 +128,11 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_HOTKEY:
       OnHotkey(wParam);
+      break;
+    case WM_SIGNED_OUT:
+      // The portal has sent the game browser to its login page: the player is back at the login
+      // window, signed out.
+      Close();
       break;
     case WM_DESTROY:
       OnNativeWindowDestroyed();
@@ -166,10 +153,10 @@ LRESULT CDuiFormGame::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL
 void CDuiFormGame::OnClick(TNotifyUI& msg) {
   const CDuiString& name = msg.pSender->GetName();
   if (name == L"closebtn") {
-    // Before the toolkit starts closing the window.
-    AnnounceLeavingGame();
+    // Before the toolkit starts closing the window; a page asked first may keep it, and the login
+    // window then hears of it as the window goes.
+    if (!m_handler->GetFirstBrowser()) AnnounceLeavingGame();
   } else if (name == L"bosskeybtn") {
-    m_bBossKeyHidden = true;
     HideToTray();
   } else if (name == L"fullscreenbtn") {
     EnterFullScreen();
@@ -181,6 +168,13 @@ void CDuiFormGame::OnFinalMessage(HWND hWnd) {
   WindowImplBase::OnFinalMessage(hWnd);
   // The last message of the native window: from here the login window may delete the object.
   m_bClosed = true;
+}
+
+bool CDuiFormGame::AskPageBeforeClosing() {
+  const CefRefPtr<CefBrowser> browser = m_handler->GetFirstBrowser();
+  if (!browser || m_handler->IsClosing()) return false;
+  browser->GetHost()->CloseBrowser(false);
+  return true;
 }
 
 void CDuiFormGame::AnnounceLeavingGame() {
@@ -196,8 +190,9 @@ void CDuiFormGame::OnNativeWindowDestroyed() {
   // However the window was closed (Alt+F4, the system menu, the taskbar), the login pair comes
   // back; after "closebtn" it has been asked already.
   AnnounceLeavingGame();
-  m_handler->SetRegistrationObserver(nullptr);
+  m_handler->SetObserver(nullptr);
   m_hotkeys.UnregisterAll();
-  if (m_bBossKeyHidden) (void)RemoveTrayIcon();
+  // The icon and the bar would outlive the window they stand for.
+  if (Look().trayIcon) (void)RemoveTrayIcon();
   CloseFullScreenBar();
 }

@@ -3,13 +3,9 @@
 #include <algorithm>
 
 #include "base/client_messages.h"
-#include "browser/simple_handler.h"
-#include "include/cef_browser.h"
 #include "ui/engine_shutdown.h"
-#include "ui/form_full_screen.h"
 #include "ui/form_game.h"
 #include "ui/form_login_browser.h"
-#include "ui/login_page_url.h"
 #include "ui/skin_files.h"
 
 namespace {
@@ -72,47 +68,45 @@ void CDuiFormLogin::FollowMove() {
 }
 
 void CDuiFormLogin::ShowLogin() {
-  ShowWindow(true, true);
-  if (m_pLoginBrowser) m_pLoginBrowser->ShowWindow(true, true);
-  SetLoginBrowserHidden(false);
   // Posted by the game window as it closes, and again by any close that follows, so this must be
   // harmless when no game window is in use.
-  if (m_pGameWnd) m_droppedGameWnds.push_back(std::move(m_pGameWnd));
+  if (m_pGameWnd) {
+    m_bBackFromGame = true;
+    m_droppedGameWnds.push_back(std::move(m_pGameWnd));
+  }
+  ShowWindow(true, true);
+  if (m_pLoginBrowser) {
+    m_pLoginBrowser->ShowWindow(true, true);
+    m_pLoginBrowser->OpenLoginPage();
+  }
   FreeClosedGameWindows();
   ReadGameSkinsAhead();
 }
 
 void CDuiFormLogin::EnterGame(const wchar_t* url) {
-  ShowWindow(false, true);
-  if (m_pLoginBrowser) m_pLoginBrowser->ShowWindow(false, true);
   // The sender's string lives only until this handler returns.
   const std::wstring gameUrl = url != nullptr ? url : L"";
-  SetLoginBrowserHidden(true);
+  if (!m_pGameWnd && AsksBeforeEntering()) {
+    m_pLoginBrowser->OfferToPlay(gameUrl);
+    return;
+  }
+  ShowWindow(false, true);
+  if (m_pLoginBrowser) m_pLoginBrowser->ShowWindow(false, true);
   FreeClosedGameWindows();
   // Markers that follow while in game (a game page may reach one many times a second) change
-  // nothing: the login page was sent back when the game window came.
+  // nothing.
   if (m_pGameWnd) return;
   velmora::ShowWatch watch("ui", "the game window", "the login window took the game address",
                            kGameWindowBoundMs);
-  watch.Step("sending the login browser back to the login page");
-  ReloadLoginPage();
+  watch.Step("closing the login page");
+  if (m_pLoginBrowser) m_pLoginBrowser->CloseLoginPage();
   OpenGameWindow(gameUrl, watch);
 }
 
-void CDuiFormLogin::ReloadLoginPage() {
-  // g_simpleHandler serves only the login page browser: popups never make a browser, and each game
-  // window has a handler of its own. LoadURL returns at once; it takes effect after this send.
-  CefRefPtr<CefBrowser> loginBrowser = g_simpleHandler->GetFirstBrowser();
-  if (!loginBrowser) return;
-  if (CefRefPtr<CefFrame> mainFrame = loginBrowser->GetMainFrame())
-    mainFrame->LoadURL(LOGIN_PAGE_URL);
-}
-
-void CDuiFormLogin::SetLoginBrowserHidden(bool hidden) {
-  // WasHidden only posts to the engine: harmless inside WM_ENTER_GAME.
-  CefRefPtr<CefBrowser> loginBrowser = g_simpleHandler->GetFirstBrowser();
-  if (CefRefPtr<CefBrowserHost> host = loginBrowser ? loginBrowser->GetHost() : nullptr)
-    host->WasHidden(hidden);
+bool CDuiFormLogin::AsksBeforeEntering() const noexcept {
+  // A portal that sends a signed-in player on to the game would otherwise bring back, by itself,
+  // the game the player has just closed. At start a remembered session goes straight in.
+  return m_bBackFromGame && m_pLoginBrowser && !m_pLoginBrowser->PlayerActedSinceOpened();
 }
 
 void CDuiFormLogin::OpenGameWindow(const std::wstring& url, velmora::ShowWatch& watch) {
@@ -139,6 +133,10 @@ void CDuiFormLogin::ReadGameSkinsAhead() {
 }
 
 void CDuiFormLogin::EndRun() {
+  // Gone from the screen at once: the engine's end, in which the browser writes the profile, takes
+  // a moment more.
+  ShowWindow(false, false);
+  if (m_pLoginBrowser) m_pLoginBrowser->ShowWindow(false, false);
   // Close the game window first, so that its browser goes down before the engine does.
   if (m_pGameWnd && !m_pGameWnd->IsClosed()) DestroyWindow(m_pGameWnd->GetHWND());
   ShutdownEngineOnce();

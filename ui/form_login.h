@@ -13,9 +13,11 @@ class CDuiFormGame;
 class CDuiFormLoginBrowser;
 
 // The login window, the program's main window and the hub of entering and leaving the game. It
-// keeps the login browser window beside itself; on WM_ENTER_GAME it hides both, sends the login
-// page browser back to the login page and opens the game window; on WM_SHOW_LOGIN it shows both
-// again; its "closebtn" ends the run.
+// keeps the login browser window beside itself; on WM_ENTER_GAME it hides both, lets the login page
+// go and opens the game window; on WM_SHOW_LOGIN it shows both again with the login page loaded
+// afresh; its "closebtn" ends the run. Once the player has come back from a game, a game address
+// that the login page reaches without the player's doing is offered with a Play button instead of
+// entered.
 //
 // Main thread only. WM_ENTER_GAME is sent from the engine's UI thread, which waits until it has
 // been handled: the handler copies the URL at once and makes no engine call that would wait for
@@ -51,9 +53,7 @@ class CDuiFormLogin : public CXMLWnd {
   void FollowMove();
   void ShowLogin();
   void EnterGame(const wchar_t* url);
-  void ReloadLoginPage();
-  // While the game is played the login page is out of sight: it need send no frames.
-  void SetLoginBrowserHidden(bool hidden);
+  [[nodiscard]] bool AsksBeforeEntering() const noexcept;
   // `watch` hears what opening it does, and whether it showed.
   void OpenGameWindow(const std::wstring& url, velmora::ShowWatch& watch);
   void FreeClosedGameWindows();
@@ -65,6 +65,8 @@ class CDuiFormLogin : public CXMLWnd {
   std::unique_ptr<CDuiFormGame> m_pGameWnd;
   // Game windows dropped by WM_SHOW_LOGIN whose native window may still be closing.
   std::vector<std::unique_ptr<CDuiFormGame>> m_droppedGameWnds;
+  // A game window has closed since the run began.
+  bool m_bBackFromGame = false;
   // The game window's skins, read while the login screen is up; done with once the game opens.
   std::unique_ptr<DuiLib::CSkinReadAhead> m_gameSkinsReadAhead;
 };

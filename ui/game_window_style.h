@@ -17,8 +17,3 @@ inline constexpr DWORD kFullScreenStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCH
 // The bar takes the game window's style; as a tool window it has no taskbar button.
 inline constexpr DWORD kFullScreenBarStyle = kGameWindowStyle;
 inline constexpr DWORD kFullScreenBarExStyle = WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE;
-
-static_assert(kGameWindowStyle == 0x96CF0000);
-static_assert(kGameWindowExStyle == 0x00040100);
-static_assert(kFullScreenStyle == 0x86000000);
-static_assert(kFullScreenBarExStyle == 0x00000180);

@@ -4,7 +4,9 @@
 //    "frame_bytes": its size, "click_ms": [raw press+release to the page's
 //    pointerdown handler, ...]}
 // node --experimental-websocket devtools_floor.mjs --url URL [--size 1437x866]
-//   [--clicks N] [--save-frame file.jpg] [--browser /usr/bin/chromium] [-- extra switches]
+//   [--clicks N] [--save-frame file.jpg] [--close 1] [--browser /usr/bin/chromium]
+//   [-- extra switches]
+// --close 1 ends with Browser.close and times the browser's own end (close_ms).
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -113,6 +115,15 @@ async function clickRoundTrips(session, sessionId, count) {
   return trips;
 }
 
+// Browser.close to the end of the browser's process: its own shutdown, profile written.
+async function closeTime(session, child) {
+  const ended = new Promise((resolve) => child.on("exit", resolve));
+  const before = performance.now();
+  session.send("Browser.close");
+  await withinSeconds(ended, 10, "end of the browser after Browser.close");
+  return performance.now() - before;
+}
+
 async function main() {
   const opts = options(process.argv.slice(2));
   const profile = mkdtempSync(join(tmpdir(), "velmora-floor-"));
@@ -144,8 +155,10 @@ async function main() {
     session.send("Page.screencastFrameAck", { sessionId: first.params.sessionId }, sessionId);
     if (opts.saveFrame) writeFileSync(opts.saveFrame, Buffer.from(first.params.data, "base64"));
     const clicks = await clickRoundTrips(session, sessionId, opts.clicks);
+    const closeMs = opts.close ? await closeTime(session, child) : undefined;
     console.log(JSON.stringify({
       first_frame_ms: firstFrameMs, frame_bytes: first.params.data.length * 3 / 4, click_ms: clicks,
+      close_ms: closeMs,
     }));
   } finally {
     try { process.kill(-child.pid, "SIGKILL"); } catch { /* already gone */ }

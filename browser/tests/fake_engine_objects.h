@@ -21,6 +21,7 @@ class FakeFrameForTesting : public CefFrame {
   };
   std::vector<StringLoad> stringLoads;
   std::vector<std::wstring> urlLoads;
+  bool isMain = true;
 
   void LoadURL(const CefString& url) override { urlLoads.push_back(url.ToWString()); }
   void LoadString(const CefString& html, const CefString& url) override {
@@ -37,7 +38,7 @@ class FakeFrameForTesting : public CefFrame {
   void SelectAll() override {}
   void LoadRequest(CefRefPtr<CefRequest>) override {}
   void ExecuteJavaScript(const CefString&, const CefString&, int) override {}
-  bool IsMain() override { return true; }
+  bool IsMain() override { return isMain; }
   bool IsFocused() override { return false; }
   CefString GetName() override { return {}; }
   int64 GetIdentifier() override { return 1; }
@@ -54,6 +55,9 @@ class FakeBrowserHostForTesting : public CefBrowserHost {
   int closeRequests = 0;
   // Each WasHidden argument, in order.
   std::vector<bool> hiddenCalls;
+  // The notice shown last, and what a click on it would run.
+  std::wstring noticeText, noticeButton;
+  CefRefPtr<CefTask> noticeClick;
 
   CefWindowHandle GetWindowHandle() override { return m_hWnd; }
   void CloseBrowser(bool) override { ++closeRequests; }
@@ -69,6 +73,12 @@ class FakeBrowserHostForTesting : public CefBrowserHost {
   void WasResized() override {}
   void WasHidden(bool hidden) override { hiddenCalls.push_back(hidden); }
   void NotifyMoveOrResizeStarted() override {}
+  void ShowNotice(const CefString& text, const CefString& button,
+                  CefRefPtr<CefTask> onClick) override {
+    noticeText = text.ToWString();
+    noticeButton = button.ToWString();
+    noticeClick = onClick;
+  }
 
  private:
   HWND m_hWnd;

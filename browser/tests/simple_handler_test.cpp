@@ -110,7 +110,7 @@ TEST(BrowserRegistryTest, RegistrationWakesTheObserverAfterTheBrowserIsListed) {
                             PM_REMOVE))
       << "no observer yet";
 
-  handler->SetRegistrationObserver(observer.Handle());
+  handler->SetObserver(observer.Handle());
   Browser later = new FakeBrowserForTesting(8);
   std::thread([&] { handler->OnAfterCreated(later.get()); }).join();
   ASSERT_TRUE(PeekMessageW(&msg, observer.Handle(), WM_BROWSER_REGISTERED, WM_BROWSER_REGISTERED,
@@ -123,7 +123,7 @@ TEST(BrowserRegistryTest, RegistrationWakesTheObserverAfterTheBrowserIsListed) {
   EXPECT_EQ(FirstId(*handler), 7);
 }
 
-TEST(BrowserRegistryTest, CloseAllBrowsersAsksEachBrowserOnce) {
+TEST(BrowserRegistryTest, CloseAllBrowsersAsksEachBrowserOnceAndHandsItOutNoMore) {
   CefRefPtr<SimpleHandler> handler = new SimpleHandler;
   Browser first = new FakeBrowserForTesting(1), second = new FakeBrowserForTesting(2);
   handler->OnAfterCreated(first.get());
@@ -131,6 +131,14 @@ TEST(BrowserRegistryTest, CloseAllBrowsersAsksEachBrowserOnce) {
   handler->CloseAllBrowsers(true);
   EXPECT_EQ(first->Host().closeRequests, 1);
   EXPECT_EQ(second->Host().closeRequests, 1);
+  EXPECT_EQ(FirstId(*handler), 0) << "gone before the engine reports them closed";
+  handler->OnBeforeClose(first.get());
+  EXPECT_TRUE(first->HasOneRef());
+
+  Browser next = new FakeBrowserForTesting(3);
+  handler->OnAfterCreated(next.get());
+  EXPECT_EQ(FirstId(*handler), 3) << "a browser created later registers as usual";
+  handler->OnBeforeClose(next.get());
 }
 
 TEST(SimpleHandlerTest, OffersExactlyItsFourHandlers) {
@@ -169,27 +177,39 @@ class NavigationPolicyTest : public testing::Test {
   RecordingWindowForTesting m_loginWindow;
 };
 
-TEST_F(NavigationPolicyTest, AGameAddressIsAnnouncedOnceAndStillLoads) {
-  CefRefPtr<SimpleHandler> gameHandler = new SimpleHandler;
-  EXPECT_FALSE(Browse(*g_simpleHandler, L"http://g.example/?client=2&client=3"));
-  EXPECT_FALSE(Browse(*g_simpleHandler, L"http://g.example/hop?client=3", true));
+TEST_F(NavigationPolicyTest, AGameAddressIsAnnouncedOnceAndLoadsOnlyInTheGame) {
+  CefRefPtr<SimpleHandler> gameHandler = SimpleHandler::ForGame(L"http://g.example/login/");
+  EXPECT_TRUE(Browse(*g_simpleHandler, L"http://g.example/?client=2&client=3"));
+  EXPECT_TRUE(Browse(*g_simpleHandler, L"http://g.example/hop?client=3", true));
   EXPECT_FALSE(Browse(*gameHandler, L"http://g.example/#client=2"));
   EXPECT_FALSE(Browse(*g_simpleHandler, L"http://g.example/?Client=2"));
   EXPECT_FALSE(Browse(*g_simpleHandler, L"http://g.example/news"));
+  EXPECT_FALSE(Browse(*gameHandler, L"http://g.example/news"));
   EXPECT_EQ(
       m_loginWindow.EnterGameUrls(),
       (std::vector<std::wstring>{L"http://g.example/?client=2&client=3",
                                  L"http://g.example/hop?client=3", L"http://g.example/#client=2"}));
 }
 
-TEST_F(NavigationPolicyTest, WithoutALoginWindowTheNavigationStillGoesOn) {
+TEST_F(NavigationPolicyTest, TheLoginBrowserLoadsNoGameAddressEvenWhenItAnnouncesNone) {
+  Browser closed = new FakeBrowserForTesting(2);
+  g_simpleHandler->OnAfterCreated(closed.get());
+  g_simpleHandler->CloseAllBrowsers(true);
+  EXPECT_TRUE(Browse(*g_simpleHandler, L"http://g.example/late?client=2", false, closed));
   g_hMainWnd = nullptr;
-  EXPECT_FALSE(Browse(*g_simpleHandler, L"http://g.example/?client=2"));
+  EXPECT_TRUE(Browse(*g_simpleHandler, L"http://g.example/?client=2"));
+  EXPECT_TRUE(m_loginWindow.EnterGameUrls().empty());
+}
+
+TEST_F(NavigationPolicyTest, WithoutALoginWindowTheGameStillLoads) {
+  g_hMainWnd = nullptr;
+  EXPECT_FALSE(
+      Browse(*SimpleHandler::ForGame(L"http://g.example/login/"), L"http://g.example/?client=2"));
   EXPECT_TRUE(m_loginWindow.EnterGameUrls().empty());
 }
 
 TEST_F(NavigationPolicyTest, ABrowserThatIsClosingOrClosedAnnouncesNothing) {
-  CefRefPtr<SimpleHandler> gameHandler = new SimpleHandler;
+  CefRefPtr<SimpleHandler> gameHandler = SimpleHandler::ForGame(L"http://g.example/login/");
   Browser closed = new FakeBrowserForTesting(2);
   gameHandler->OnAfterCreated(closed.get());
   gameHandler->OnBeforeClose(closed.get());
@@ -201,8 +221,43 @@ TEST_F(NavigationPolicyTest, ABrowserThatIsClosingOrClosedAnnouncesNothing) {
   EXPECT_FALSE(Browse(*gameHandler, L"http://g.example/in-flight?client=2", false, closing));
   EXPECT_FALSE(Browse(*gameHandler, L"http://g.example/new?client=2"));
   EXPECT_TRUE(m_loginWindow.EnterGameUrls().empty());
-  EXPECT_FALSE(Browse(*g_simpleHandler, L"http://g.example/?client=2")) << "other handlers go on";
+  EXPECT_TRUE(Browse(*g_simpleHandler, L"http://g.example/?client=2")) << "other handlers go on";
   EXPECT_EQ(m_loginWindow.EnterGameUrls().size(), 1u);
+}
+
+TEST(SignOutPolicyTest, TheGameBrowserCommittingThePortalsLoginPageSignsOut) {
+  RecordingWindowForTesting observer;
+  CefRefPtr<SimpleHandler> gameHandler = SimpleHandler::ForGame(L"http://g.example/login/");
+  gameHandler->SetObserver(observer.Handle());
+  Browser game = new FakeBrowserForTesting(1);
+  CefRefPtr<FakeFrameForTesting> subFrame = new FakeFrameForTesting;
+  subFrame->isMain = false;
+  const auto signedOut = [&] {
+    MSG msg;
+    return PeekMessageW(&msg, observer.Handle(), WM_SIGNED_OUT, WM_SIGNED_OUT, PM_REMOVE) != FALSE;
+  };
+
+  gameHandler->OnAddressChange(game.get(), game->GetMainFrame(), L"http://g.example/play?client=2");
+  gameHandler->OnAddressChange(game.get(), subFrame.get(), L"http://g.example/login/");
+  g_simpleHandler->SetObserver(observer.Handle());
+  g_simpleHandler->OnAddressChange(game.get(), game->GetMainFrame(), L"http://g.example/login/");
+  g_simpleHandler->SetObserver(nullptr);
+  EXPECT_FALSE(signedOut()) << "another page, a sub-frame, the login browser";
+
+  gameHandler->OnAddressChange(game.get(), game->GetMainFrame(), L"http://g.example/login/?bye");
+  EXPECT_TRUE(signedOut());
+  EXPECT_FALSE(signedOut()) << "one message per commit";
+}
+
+TEST_F(NavigationPolicyTest, OnceThePageLetsItsBrowserGoNothingMoreIsAnnounced) {
+  CefRefPtr<SimpleHandler> gameHandler = SimpleHandler::ForGame(L"http://g.example/login/");
+  Browser leaving = new FakeBrowserForTesting(4);
+  gameHandler->OnAfterCreated(leaving.get());
+  EXPECT_FALSE(gameHandler->IsClosing());
+  EXPECT_FALSE(gameHandler->DoClose(leaving.get())) << "the engine goes on and closes it";
+  EXPECT_TRUE(gameHandler->IsClosing());
+  EXPECT_FALSE(Browse(*gameHandler, L"http://g.example/unload?client=2", false, leaving));
+  EXPECT_TRUE(m_loginWindow.EnterGameUrls().empty());
 }
 
 std::vector<std::wstring> g_shellOpened;

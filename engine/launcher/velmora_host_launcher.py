@@ -11,7 +11,9 @@ the link with that secret, so the client knows it is talking to us; starts
 the browser in a process group of its own with --remote-debugging-pipe on
 descriptors 3 (commands in) and 4 (messages out); then copies bytes both
 ways. When either side ends, or the client's process is gone (Wine's server
-may keep the client's end of the link open after it), the whole group is
+may keep the client's end of the link open after it), the browser is asked
+to close and given a few seconds to do so by itself, which is when it writes
+its profile (the player's sign-in among it); only then is the whole group
 ended and the link closed.
 
 Lines on the link, launcher to client: "velmora-launcher <secret>", "uid <n>",
@@ -28,10 +30,42 @@ import time
 
 SECRET_VARIABLE = "VELMORA_LAUNCHER_SECRET"
 GRACE_SECONDS = 1.0
+# How long a browser asked to close may take to write its profile and end.
+CLOSE_SECONDS = 2.0
+# Our own command, ending first whatever part of a command the client left unfinished: the
+# browser takes a stray part for one malformed message and answers it with an error.
+BROWSER_CLOSE = b'\0{"id":2147483647,"method":"Browser.close"}\0'
 POLL_SECONDS = 0.5
 CHUNK = 256 * 1024
 # Bytes for a browser that has stopped reading; past this the client waits.
 MAX_BUFFERED = 64 * 1024 * 1024
+
+
+def close_browser(child, to_browser, from_browser):
+    """Asks the browser to close and gives it CLOSE_SECONDS to end by itself, reading what it
+    still says so that it never waits on a full pipe. Nothing here blocks, not even on a browser
+    that reads nothing. A stopped browser is let run on (SIGCONT): only a running one can close."""
+    try:
+        os.killpg(child.pid, signal.SIGCONT)
+    except ProcessLookupError:
+        return
+    os.set_blocking(to_browser, False)
+    request, reading = BROWSER_CLOSE, True
+    deadline = time.monotonic() + CLOSE_SECONDS
+    while child.poll() is None and time.monotonic() < deadline:
+        wait = max(0.0, min(deadline - time.monotonic(), 0.05))
+        readable, writable, _ = select.select([from_browser] if reading else [],
+                                              [to_browser] if request else [], [], wait)
+        if writable:
+            try:
+                os.write(to_browser, request)  # shorter than PIPE_BUF: all of it or nothing
+                request = b""
+            except BlockingIOError:
+                pass
+            except OSError:
+                request = b""  # the browser has closed its end: it is on its way out
+        if readable:
+            reading = bool(os.read(from_browser, CHUNK))
 
 
 def end_group(child):
@@ -193,6 +227,7 @@ def main():
     except (OSError, ClientGone):
         pass
     finally:
+        close_browser(child, to_browser, from_browser)
         os.close(to_browser)
         end_group(child)
         link.close()

@@ -85,5 +85,33 @@ TEST(DocumentLoadsTest, KeepsWhatTheRequestsEventsLeaveOut) {
   EXPECT_FALSE(loads.Failed("n3"));
 }
 
+TEST(DocumentLoadsTest, HtmlForAFailedLoadWaitsForTheBrowsersErrorPage) {
+  DocumentLoads loads;
+  loads.ExpectErrorPage("F1", "http://h/down");
+  loads.AnswerWithHtml("F1", "http://h/down", "<p>failed</p>");
+  EXPECT_TRUE(loads.AwaitsErrorPage("F1", "http://h/down"));
+  EXPECT_FALSE(loads.AwaitsErrorPage("F1", "http://h/other")) << "other HTML loads at once";
+  EXPECT_FALSE(loads.AwaitsErrorPage("F2", "http://h/down"));
+  EXPECT_EQ(loads.Committed("F2", "http://h/down"), std::nullopt) << "another frame's commit";
+  EXPECT_EQ(loads.Committed("F1", "http://h/down"), "http://h/down") << "its error page";
+  EXPECT_FALSE(loads.AwaitsErrorPage("F1", "http://h/down"));
+  EXPECT_EQ(loads.TakeHtml("F1", "http://h/down"), "<p>failed</p>") << "kept for the request";
+
+  // The frame went elsewhere before its error page came: the HTML is not wanted there.
+  loads.ExpectErrorPage("F1", "http://h/down");
+  loads.AnswerWithHtml("F1", "http://h/down", "<p>failed</p>");
+  EXPECT_EQ(loads.Committed("F1", ""), std::nullopt);
+  EXPECT_FALSE(loads.TakeHtml("F1", "http://h/down"));
+
+  // Without HTML for it, or once the frame is gone, an error page asks for nothing.
+  loads.ExpectErrorPage("F1", "http://h/down");
+  EXPECT_EQ(loads.Committed("F1", "http://h/down"), std::nullopt);
+  loads.ExpectErrorPage("F3", "http://h/down");
+  loads.AnswerWithHtml("F3", "http://h/down", "<p>failed</p>");
+  loads.ForgetFrame("F3");
+  EXPECT_FALSE(loads.AwaitsErrorPage("F3", "http://h/down"));
+  EXPECT_EQ(loads.Committed("F3", "http://h/down"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace engine

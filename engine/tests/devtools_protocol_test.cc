@@ -107,6 +107,11 @@ TEST(DevToolsEventTest, PopupsFramesTitlesAndFrames) {
   ASSERT_TRUE(navigated);
   EXPECT_EQ(navigated->parent_id, "9FA7");
   EXPECT_EQ(navigated->name, "inner");
+  EXPECT_EQ(navigated->unreachable_url, "");
+  const auto error_page = ParseFrameNavigated(Json::parse(
+      R"({"frame":{"id":"B2","url":"chrome-error://chromewebdata/","unreachableUrl":"http://h:1/x?q#top"}})"));
+  ASSERT_TRUE(error_page);
+  EXPECT_EQ(error_page->unreachable_url, "http://h:1/x?q");
 
   const auto title = ParseBindingCalled(
       Json::parse(R"({"name":"__velmoraTitle","payload":"plain","executionContextId":2})"));
@@ -210,6 +215,53 @@ TEST(Base64Test, RoundTripsAndRejectsMalformedText) {
   EXPECT_EQ(Base64Encode("abcd"), "YWJjZA==");
   for (const char* bad : {"abc", "ab=c", "a===", "@@@@", "YQ==YQ=="})
     EXPECT_FALSE(Base64Decode(bad)) << bad;
+}
+
+TEST(DevToolsEventTest, SignInsAndDownloadsAsChromiumReportsThem) {
+  const auto auth = ParseAuthRequired(Json::parse(R"({"requestId": "interception-job-7.0",
+      "request": {"url": "http://127.0.0.1:8765/basic"}, "frameId": "F1", "resourceType": "Document",
+      "authChallenge": {"source": "Proxy", "origin": "http://127.0.0.1:8766", "scheme": "basic",
+                        "realm": "Corp proxy"}})"));
+  ASSERT_TRUE(auth);
+  EXPECT_EQ(auth->request_id, "interception-job-7.0");
+  EXPECT_TRUE(auth->from_proxy);
+  EXPECT_EQ(auth->origin, "http://127.0.0.1:8766");
+  EXPECT_EQ(auth->realm, "Corp proxy");
+  EXPECT_FALSE(ParseAuthRequired(Json::parse(R"({"requestId": "1"})")));
+
+  const auto start = ParseDownloadWillBegin(Json::parse(R"({"frameId": "F1", "guid": "bb89",
+      "url": "http://127.0.0.1:8765/file.txt", "suggestedFilename": "_.._evil_re port.txt"})"));
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->frame_id, "F1");
+  EXPECT_EQ(start->suggested_name, "_.._evil_re port.txt");
+  const struct {
+    const char* state;
+    std::optional<DownloadState> parsed;
+  } states[] = {{"inProgress", DownloadState::kInProgress},
+                {"completed", DownloadState::kCompleted},
+                {"canceled", DownloadState::kCanceled},
+                {"paused", std::nullopt}};
+  for (const auto& c : states) {
+    const auto progress = ParseDownloadProgress(
+        Json{{"guid", "bb89"}, {"totalBytes", 14}, {"receivedBytes", 14}, {"state", c.state}});
+    EXPECT_EQ(progress ? std::optional(progress->state) : std::nullopt, c.parsed) << c.state;
+  }
+}
+
+TEST(DevToolsCommandTest, CredentialsGoToTheOneRequestAndNeverIntoTheTrace) {
+  EXPECT_EQ(ContinueWithAuthParams("7", Credentials{"player", "secret"}),
+            Json::parse(R"({"requestId": "7", "authChallengeResponse": {
+                "response": "ProvideCredentials", "username": "player", "password": "secret"}})"));
+  EXPECT_EQ(
+      ContinueWithAuthParams("7", std::nullopt),
+      Json::parse(R"({"requestId": "7", "authChallengeResponse": {"response": "CancelAuth"}})"));
+  EXPECT_TRUE(PageFetchParams().value("handleAuthRequests", false));
+  EXPECT_EQ(RedactedForTrace(
+                R"({"headers":{"Authorization":"Basic cGxheWVyOnNlY3JldA==","Accept":"*/*"}})"),
+            R"({"headers":{"Authorization":")" + std::string(26, '*') + R"(","Accept":"*/*"}})");
+  EXPECT_EQ(RedactedForTrace(R"({"proxy-authorization": "Basic \"x\"", "cut":"au)"),
+            R"({"proxy-authorization": "***********", "cut":"au)");
+  EXPECT_EQ(RedactedForTrace(R"({"authorization":"Basic abc)"), R"({"authorization":"*********)");
 }
 
 TEST(NetErrorTest, NamesInEachFormMapToTheEngineCodes) {

@@ -1,7 +1,11 @@
 // The engine on the real browser, against pages from a local server.
 #include "include/cef_browser.h"
 
+#include <atomic>
+
+#include "include/cef_task.h"
 #include "support/engine_test.h"
+#include "view/browser_window.h"
 
 namespace {
 
@@ -121,6 +125,60 @@ TEST_F(EngineTest, FailedLoadsReportTheirNetErrorAndShowTheGivenPage) {
     ASSERT_TRUE(PumpUntil([&] { return client_->Has("title", "error page " + c.name); })) << c.url;
     EXPECT_EQ(client_->browser()->GetMainFrame()->GetURL().ToString(), c.url);
   }
+}
+
+TEST_F(EngineTest, BackFromAnErrorPageGoesToThePageBeforeAndReloadTriesAgain) {
+  client_->show_error_page = true;
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/plain")));
+  ASSERT_TRUE(PumpUntil([&] { return client_->Has("title", "plain"); }));
+  const std::string refused = "http://127.0.0.1:6000/";  // an unsafe port
+  const auto shown = [&](const std::string& title) {
+    return client_->CountFor("title", title, false);
+  };
+  client_->browser()->GetMainFrame()->LoadURL(refused);
+  ASSERT_TRUE(PumpUntil([&] { return shown("error page ERR_UNSAFE_PORT") == 1; }));
+
+  // Reload tries the failed address again, and shows the page for it again.
+  client_->browser()->Reload();
+  ASSERT_TRUE(PumpUntil([&] { return shown("error page ERR_UNSAFE_PORT") == 2; }));
+  EXPECT_EQ(client_->CountFor("error", refused, true), 2u);
+
+  // Back leaves the failed address: the page before it comes back.
+  client_->browser()->GoBack();
+  ASSERT_TRUE(PumpUntil([&] { return shown("plain") == 2; }));
+  Pump(500);
+  EXPECT_EQ(client_->CountFor("error", refused, true), 2u) << "Back loaded the failed address";
+  EXPECT_EQ(client_->browser()->GetMainFrame()->GetURL().ToString(), server_->Url("/plain"));
+}
+
+TEST_F(EngineTest, AClientsNoticeRunsItsTaskOnAClickAndGoesWithTheNextPage) {
+  struct CountingTask : CefTask {
+    std::atomic<int> runs{0};
+    std::atomic<bool> on_ui_thread{false};
+    void Execute() override {
+      on_ui_thread = CefCurrentlyOn(TID_UI);
+      ++runs;
+    }
+    IMPLEMENT_REFCOUNTING(CountingTask);
+  };
+  ASSERT_TRUE(StartOnPlainPage());
+  const auto notice_shown = [&] { return engine::TakeViewStats(BrowserWindow())->notice_shown; };
+  CefRefPtr<CountingTask> task = new CountingTask;
+  client_->browser()->GetHost()->ShowNotice("You are signed in.", "Play", task);
+  ASSERT_TRUE(PumpUntil(notice_shown));
+  Click(200, 150);
+  ASSERT_TRUE(PumpUntil([&] { return task->runs == 1; }));
+  EXPECT_TRUE(task->on_ui_thread);
+  EXPECT_FALSE(notice_shown());
+
+  client_->browser()->GetHost()->ShowNotice("You are signed in.", "Play", task);
+  ASSERT_TRUE(PumpUntil(notice_shown));
+  client_->browser()->GetMainFrame()->LoadURL(server_->Url("/second"));
+  ASSERT_TRUE(PumpUntil([&] { return !notice_shown(); }));
+  Click(200, 150);
+  Pump(300);
+  EXPECT_EQ(task->runs, 1) << "the page took the notice and its task down";
 }
 
 TEST_F(EngineTest, ReportsEachTitleChange) {

@@ -31,11 +31,23 @@ TEST_F(EngineTest, AFrameOfAnotherSiteRunsInARendererOfItsOwnAndItsNavigationsAr
   EXPECT_GE(HostDescendantsMentioning(browser, "--type=renderer").size(), 2u);
 }
 
-TEST_F(EngineTest, AFailedLoadInAFrameOfAnotherSiteIsReportedForThatFrame) {
+TEST_F(EngineTest, AFailedLoadInAFrameOfAnotherSiteIsReportedAndShownInThatFrame) {
+  client_->show_error_page = true;
   ASSERT_TRUE(StartEngine());
   ASSERT_TRUE(CreateBrowser(server_->Url("/cross-site#/other-site/fails"), {0, 0, 400, 300}));
   ASSERT_TRUE(PumpUntil([&] { return client_->CountFor("error", "localhost:1", false) > 0; }));
   for (const auto& error : client_->EventsOfKind("error")) EXPECT_FALSE(error.main_frame);
+  // The given page takes the place of the browser's own error page, under the failed address.
+  const auto frame_shows = [&](const std::string& url) {
+    std::vector<int64> ids;
+    client_->browser()->GetFrameIdentifiers(ids);
+    for (int64 id : ids) {
+      CefRefPtr<CefFrame> frame = client_->browser()->GetFrame(id);
+      if (frame && !frame->IsMain() && frame->GetURL().ToString() == url) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(PumpUntil([&] { return frame_shows("http://localhost:1/"); }));
 }
 
 TEST_F(EngineTest, APopupFromAFrameOfAnotherSiteReachesThePolicy) {

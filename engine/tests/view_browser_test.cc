@@ -10,6 +10,7 @@
 
 #include "include/cef_browser.h"
 #include "support/engine_test.h"
+#include "support/view_test.h"
 #include "view/browser_window.h"
 #include "view/clipboard.h"
 #include "view/loading_indicator.h"
@@ -19,18 +20,6 @@ using engine::ReadClipboardText;
 using engine::WriteClipboardText;
 
 namespace {
-
-// Every page reports through its title: "ready" once loaded, then each
-// logged word appended.
-std::string LogPage(const std::string& body, const std::string& script = "") {
-  return "<html><head><title>ready</title><style>body{margin:0;background:#ddd;"
-         "font:16px sans-serif} .box{position:absolute;left:0;width:300px;height:40px}"
-         "</style></head><body>" +
-         body +
-         "<script>const log = (word) => document.title = (document.title === 'ready' ? '' : "
-         "document.title + ' ') + word;" +
-         script + "</script></body></html>";
-}
 
 std::map<std::string, TestResponse> ViewPages() {
   return {
@@ -109,114 +98,9 @@ bool IsSweep(COLORREF pixel) {
   return pixel == engine::kSweepTrackColour || pixel == engine::kSweepSegmentColour;
 }
 
-LPARAM KeyLParam(unsigned scan_code, bool extended, bool repeat, bool up) {
-  return 1 | (scan_code << 16) | (extended ? 1 << 24 : 0) | (repeat || up ? 1 << 30 : 0) |
-         (up ? 1u << 31 : 0);
-}
-
-// Answers the first `count` windows of `window_class` that this thread shows,
-// one after another, from a thread of its own, while the test's thread runs
-// each window's modal loop.
-class WindowAnswerer {
- public:
-  WindowAnswerer(const wchar_t* window_class, std::function<void(HWND)> answer, int count = 1)
-      : thread_([this, window_class, answer, count, owner = GetCurrentThreadId()] {
-          int left = count;
-          for (int attempt = 0; attempt < 1500 && !stop_; ++attempt) {
-            if (HWND window = Find(owner, window_class)) {
-              Sleep(100);  // let it finish opening
-              // Before the answer: the page may react to its last key while this thread still
-              // sleeps after sending it, and the test checks the page first.
-              answered_ = true;
-              answer(window);
-              if (--left == 0) return;
-              while (IsWindow(window) && !stop_) Sleep(10);
-              attempt = 0;
-            }
-            Sleep(10);
-          }
-        }) {}
-  ~WindowAnswerer() {
-    stop_ = true;
-    thread_.join();
-  }
-  [[nodiscard]] bool answered() const { return answered_; }
-
- private:
-  static HWND Find(DWORD owner, const wchar_t* window_class) {
-    Search search{window_class};
-    EnumThreadWindows(owner, &MatchClass, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
-  struct Search {
-    const wchar_t* window_class;
-    HWND found = nullptr;
-  };
-  static BOOL CALLBACK MatchClass(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<Search*>(data);
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    if (IsWindowVisible(window) && wcscmp(name, search->window_class) == 0) {
-      search->found = window;
-      return FALSE;
-    }
-    return TRUE;
-  }
-
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> answered_{false};
-  std::thread thread_;
-};
-
-std::wstring DialogText(HWND dialog, int id) {
-  wchar_t text[256] = {};
-  GetDlgItemTextW(dialog, id, text, 256);
-  return text;
-}
-
-class ViewTest : public EngineTest {
+class ViewTest : public ViewTestBase {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    server_ = std::make_unique<TestHttpServer>(ViewPages());
-  }
-  void TearDown() override {
-    HoldKeys({});
-    EngineTest::TearDown();
-  }
-
-  // Opens `path` in a 600 x 400 browser and waits for its first frame.
-  void Open(const std::string& path) {
-    ASSERT_TRUE(StartEngine());
-    ASSERT_TRUE(CreateBrowser(server_->Url(path), {0, 0, 600, 400}));
-    ASSERT_TRUE(PumpUntil([&] { return client_->Has("title", "ready"); }));
-    ASSERT_TRUE(WaitForPaint(590, 390));
-  }
-  ::testing::AssertionResult WaitForTitle(const std::string& part) {
-    if (PumpUntil([&] { return client_->Has("title", part); }))
-      return ::testing::AssertionSuccess();
-    const auto titles = client_->EventsOfKind("title");
-    return ::testing::AssertionFailure()
-           << "the last title was \"" << (titles.empty() ? "" : titles.back().url) << '"';
-  }
-  LRESULT Send(UINT message, WPARAM wparam, LPARAM lparam) {
-    return SendMessageW(BrowserWindow(), message, wparam, lparam);
-  }
-  // The modifier keys as the window will read them (GetKeyState).
-  void HoldKeys(std::initializer_list<int> keys) {
-    BYTE state[256] = {};
-    for (int key : keys) state[key] = 0x80;
-    SetKeyboardState(state);
-  }
-  void PressKey(WPARAM key, unsigned scan_code, bool extended = false, bool repeat = false) {
-    Send(WM_KEYDOWN, key, KeyLParam(scan_code, extended, repeat, false));
-    Send(WM_KEYUP, key, KeyLParam(scan_code, extended, false, true));
-  }
-  void PressWithControl(WPARAM letter, unsigned scan_code) {
-    HoldKeys({VK_CONTROL, VK_LCONTROL});
-    PressKey(letter, scan_code);
-    HoldKeys({});
-  }
+  std::map<std::string, TestResponse> Routes() const override { return ViewPages(); }
 };
 
 TEST_F(ViewTest, ButtonsClicksAndDoubleClicksReachThePageAsTheBrowserCountsThem) {
@@ -355,18 +239,8 @@ TEST_F(ViewTest, TheCursorFollowsWhatIsUnderTheMouse) {
   };
   for (const auto& c : cases) {
     HCURSOR expected = LoadCursorW(nullptr, c.cursor);
-    ULONGLONG next_move = 0;
-    EXPECT_TRUE(PumpUntil([&] {
-      // As a real mouse does, moves keep coming: one the browser merged
-      // with another must not leave the cursor behind.
-      if (GetTickCount64() >= next_move) {
-        Send(WM_MOUSEMOVE, 0, MAKELPARAM(100, c.y));
-        next_move = GetTickCount64() + 250;
-      }
-      Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(BrowserWindow()),
-           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-      return GetCursor() == expected;
-    })) << c.over;
+    EXPECT_TRUE(WaitForCursorAt(100, c.y, [&](HCURSOR shown) { return shown == expected; }))
+        << c.over;
   }
 }
 

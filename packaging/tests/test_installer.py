@@ -1,7 +1,6 @@
 """Velmora-Setup.exe under Wine, silent, in the build's prefix: what it installs, that the
 installed client runs, what the uninstaller takes away, and that a running client stops it."""
 
-import getpass
 import hashlib
 import os
 import shutil
@@ -14,8 +13,8 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parents[1] / "tests" / "e2e"))
 
-from e2e_session import (BUILD, ClientRun, chromium_processes, probe, wait_until,  # noqa: E402
-                         windows_path, wine_environment)
+from e2e_session import (BUILD, ClientRun, chromium_processes, probe, profile_folder,  # noqa: E402
+                         wait_until, windows_path, wine_environment)
 from shell_link import read_shell_link  # noqa: E402
 
 SETUP = BUILD / "Velmora-Setup.exe"
@@ -25,8 +24,7 @@ VERSION = os.environ["VELMORA_VERSION"]
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora"
 EXIT_CLIENT_RUNNING = 3
 
-USER_FOLDER = Path(wine_environment()["WINEPREFIX"]) / "drive_c" / "users" / getpass.getuser()
-ROAMING = USER_FOLDER / "AppData" / "Roaming"
+ROAMING = profile_folder()
 START_MENU_SHORTCUT = ROAMING / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Velmora.lnk"
 
 
@@ -62,19 +60,21 @@ def files_under(folder: Path) -> dict:
 def expected_files() -> set:
     skins = {f"skin/{path.name}" for path in (BUILT_PROGRAM / "skin").iterdir()
              if path.suffix in (".xml", ".png")}
-    return {"Velmora.exe", "Uninstall.exe"} | skins
+    return {"Velmora.exe", "Uninstall.exe", "Uninstall.list"} | skins
 
 
 class Installation:
-    """A silent install into a fresh temporary folder, uninstalled and removed at the end."""
+    """A silent install into `chosen` (by default a fresh temporary folder), which lands in
+    `folder`; uninstalled, and the temporary folder removed, at the end."""
 
-    def __init__(self):
+    def __init__(self, chosen: Path = None, folder: Path = None):
         self._work = tempfile.TemporaryDirectory(prefix="velmora-install-")
-        self.folder = Path(self._work.name) / "Velmora"
+        self.chosen = chosen or Path(self._work.name) / "Velmora"
+        self.folder = folder or self.chosen
         self.exe = self.folder / "Velmora.exe"
 
     def install(self) -> int:
-        return wine(str(SETUP), "/S", "/D=" + windows_path(self.folder))
+        return wine(str(SETUP), "/S", "/D=" + windows_path(self.chosen))
 
     def uninstall(self, *options: str) -> None:
         """Runs the uninstaller silently and waits for it: it copies itself elsewhere and returns
@@ -148,20 +148,56 @@ class InstallerTest(unittest.TestCase):
 
     def test_uninstall_with_remove_profile_takes_the_browsers_entries_and_nothing_beside(self):
         neighbour = ROAMING / "SomeOtherProgram" / "settings.ini"
-        browser_entries = [ROAMING / "Default" / "Cookies", ROAMING / "Local State"]
-        with Installation() as installation:
-            self.assertEqual(installation.install(), 0)
-            for path in [neighbour, *browser_entries]:
+        # The lock, socket and cookie are links the browser makes on the host, which no Windows
+        # program under Wine can see; as plain files here they stand for their names.
+        browser_entries = [ROAMING / "Default" / "Cookies", ROAMING / "Local State",
+                           *(ROAMING / f"Singleton{name}" for name in ("Lock", "Socket", "Cookie"))]
+        with tempfile.TemporaryDirectory(prefix="velmora-outside-") as outside_name, \
+                Installation() as installation:
+            outside = Path(outside_name)
+            # A link in the profile to a folder of saves under Documents. (A link to a file is no
+            # link to a Windows program under Wine 8, whose DeleteFile takes its target.)
+            link, saves = ROAMING / "Default" / "Saves", outside / "Documents" / "Saves"
+            for path in [neighbour, *browser_entries, saves / "a.sav"]:
                 path.parent.mkdir(parents=True, exist_ok=True)
                 path.write_text("x")
+            link.symlink_to(saves)
+            outside_before = files_under(outside)
+            self.assertEqual(installation.install(), 0)
             try:
                 installation.uninstall("/RemoveProfile")
+                self.assertEqual(files_under(outside), outside_before, "what a link points to stays")
+                self.assertTrue(saves.is_dir())
                 self.assertEqual([p for p in browser_entries if p.exists()], [])
-                self.assertFalse((ROAMING / "Default").exists())
+                # Windows removes a link to a folder as a link; Wine 8 cannot, and leaves it alone
+                # in the folder that held it.
+                default = ROAMING / "Default"
+                left = sorted(p.name for p in default.iterdir()) if default.exists() else []
+                self.assertIn(left, ([], ["Saves"]))
                 self.assertTrue(neighbour.exists(), "another program's folder stays")
                 self.assertTrue((ROAMING / "Microsoft").exists())
             finally:
                 shutil.rmtree(neighbour.parent, ignore_errors=True)
+                if os.path.lexists(link):
+                    link.unlink()
+
+    def test_a_folder_of_another_program_gets_a_velmora_folder_and_loses_nothing(self):
+        with tempfile.TemporaryDirectory(prefix="velmora-other-") as work:
+            other = Path(work) / "OtherGame"
+            for name in ("Uninstall.exe", "skin/FormGame.xml", "skin/other_theme.xml",
+                         "skin/other_art.png"):
+                (other / name).parent.mkdir(parents=True, exist_ok=True)
+                (other / name).write_bytes(f"the other program's {name}".encode())
+            theirs = files_under(other)
+            with Installation(chosen=other, folder=other / "Velmora") as installation:
+                self.assertEqual(installation.install(), 0)
+                self.assertEqual(set(files_under(installation.folder)), expected_files())
+                self.assertEqual(uninstall_entry()["InstallLocation"],
+                                 windows_path(installation.folder))
+                self.assertEqual({name: digest for name, digest in files_under(other).items()
+                                  if not name.startswith("Velmora/")}, theirs)
+                installation.uninstall()
+                self.assertEqual(files_under(other), theirs)
 
     def test_the_installed_client_starts_and_shows_its_login_window(self):
         with Installation() as installation:

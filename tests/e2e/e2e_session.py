@@ -13,6 +13,7 @@ A scenario that fails while its client runs leaves the client's log
 desktop in build/test-evidence/<test id>/, and the failure names them.
 """
 
+import getpass
 import json
 import os
 import shutil
@@ -61,6 +62,12 @@ def wine_environment(**extra) -> dict:
 def windows_path(path: Path) -> str:
     """The path as Wine's programs see it: the host's root is drive Z:."""
     return "Z:" + str(path).replace("/", "\\")
+
+
+def profile_folder() -> Path:
+    """The client's profile: the roaming application-data folder of the build's Wine prefix."""
+    return (Path(wine_environment()["WINEPREFIX"]) / "drive_c" / "users" / getpass.getuser()
+            / "AppData" / "Roaming")
 
 
 def wait_until(condition, what: str, timeout: float = STEP_TIMEOUT, interval: float = 0.2):
@@ -176,14 +183,32 @@ def xdotool(*args: str) -> None:
     subprocess.run(["xdotool", *args], check=True, timeout=30)
 
 
+def pointer_at() -> tuple:
+    done = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True,
+                          text=True, check=True, timeout=30)
+    where = dict(line.split("=", 1) for line in done.stdout.splitlines() if "=" in line)
+    return int(where["X"]), int(where["Y"])
+
+
 def move_to(x: int, y: int) -> None:
-    xdotool("mousemove", "--sync", str(x), str(y))
+    # --sync waits for the pointer to move, which it never does when it is there already.
+    if pointer_at() != (x, y):
+        xdotool("mousemove", "--sync", str(x), str(y))
 
 
-def click_at(x: int, y: int) -> None:
+def click_at(x: int, y: int, hold: float = 0.0) -> float:
+    """A click; with `hold`, the button stays down that long, as a player's does. Returns the
+    time (time.time()) just before the button went down."""
     move_to(x, y)
     time.sleep(0.1)  # let Wine see the pointer arrive before the button goes down
-    xdotool("click", "1")
+    pressed = time.time()
+    if not hold:
+        xdotool("click", "1")
+        return pressed
+    xdotool("mousedown", "1")
+    time.sleep(hold)
+    xdotool("mouseup", "1")
+    return pressed
 
 
 def park_pointer() -> None:
@@ -448,11 +473,11 @@ class ClientRun:
         click_at(left + point[0], top + point[1])
 
     @staticmethod
-    def click_skin_control(window: dict, skin: str, name: str) -> None:
+    def click_skin_control(window: dict, skin: str, name: str, hold: float = 0.0) -> float:
         from skin_layout import control_center
         left, top, right, bottom = window["client_rect"]
         x, y = control_center(SKINS / skin, (right - left, bottom - top), name)
-        click_at(left + x, top + y)
+        return click_at(left + x, top + y, hold)
 
     def click_login_control(self, pair: dict, snapshot: Snapshot, name: str) -> None:
         self.click_in_browser(snapshot.browser_of(pair), layout.LOGIN[name].center)
@@ -461,4 +486,4 @@ class ClientRun:
 __all__ = ["ClientRun", "GAME_PATH", "LOGIN_PATH", "layout", "probe", "paint", "press",
            "rect_size", "screenshot", "shows_error_page", "shows_portal_page", "type_text",
            "wait_until", "chromium_processes", "click_at", "drag", "move_to", "settled",
-           "windows_path"]
+           "profile_folder", "windows_path", "wine_environment"]

@@ -42,6 +42,19 @@ ALERT_LOOP = _portal_page("""
   onclick = () => { for (;;) alert("Daily bonus!"); };
 """)
 
+# Asks before it is left, as a game with unsaved state does, once the player has touched it (a
+# browser lets only such a page ask). The click shows in the title.
+ASKS_BEFORE_LEAVING = _portal_page("""
+  onclick = () => { document.title = "Velmora | touched"; };
+  onbeforeunload = (event) => { event.preventDefault(); event.returnValue = ""; };
+""")
+
+# Never answers when it is left: its handler runs forever.
+HANGS_WHEN_LEFT = _portal_page("""
+  onclick = () => { document.title = "Velmora | touched"; };
+  onbeforeunload = () => { for (;;) {} };
+""")
+
 _STORM_TARGET = b"<!doctype html><title>storm</title><p>marker"
 
 

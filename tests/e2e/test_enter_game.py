@@ -35,8 +35,10 @@ class EnterGameTest(unittest.TestCase):
             hidden = [w for w in snapshot.windows
                       if w["hwnd"] in (login["hwnd"], pair["hwnd"])]
             self.assertEqual([w["visible"] for w in hidden], [False, False])
-            # The hidden login browser went back to the login page.
-            wait_until(lambda: run.page_requests("login") >= 2, "the login page to be loaded again")
+            # The login browser holds no page while the game is played, and never loaded the game.
+            wait_until(lambda: not probe().browsers_of(pair), "the login page to be let go")
+            self.assertEqual(run.page_requests("game"), 1)
+            self.assertEqual(run.page_requests("login"), 1)
 
     def test_typed_text_and_keys_reach_the_game_page(self):
         with ClientRun() as run:

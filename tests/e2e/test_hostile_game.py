@@ -1,10 +1,12 @@
-"""Game pages that attack the client: a storm of game markers, an endless alert."""
+"""Game pages that attack the client or hold the player back: a storm of game markers, an endless
+alert, a page that asks before it is left, one that never answers when it is left."""
 
 import time
 import unittest
 
 from e2e_session import ClientRun, press, probe, run_probe, wait_until
-from hostile_portal import ALERT_LOOP, MARKER_STORM, HostilePortal
+from hostile_portal import (ALERT_LOOP, ASKS_BEFORE_LEAVING, HANGS_WHEN_LEFT, MARKER_STORM,
+                            HostilePortal)
 
 QUIET = 3.0  # how long the client is watched for what must not happen
 
@@ -46,7 +48,7 @@ class HostileGameTest(unittest.TestCase):
             self.assertTrue(snapshot.window("Velmora"), "the login window stays")
         self.assertEqual(run.page_requests("login"), loads, "the login page is not sent back again")
 
-    def test_marker_storm_reloads_the_login_page_once_and_a_closed_game_stays_closed(self):
+    def test_marker_storm_loads_no_login_page_and_a_closed_game_stays_closed(self):
         with ClientRun(portal=HostilePortal(MARKER_STORM)) as run:
             login, game, _ = self.enter_game(run)
             wait_until(lambda: markers_sent(run) >= 50, "the storm to begin")
@@ -54,10 +56,8 @@ class HostileGameTest(unittest.TestCase):
             time.sleep(QUIET)
             # However slowly a busy machine lets the page run, the watch spans a storm.
             wait_until(lambda: markers_sent(run) - storm >= 50, "the storm to go on")
-            # The first load, and one reload when the game window came; the engine may take the
-            # hidden login browser through the game address a second time, which reloads it once
-            # more. Never one per marker.
-            self.assertIn(run.page_requests("login"), (2, 3), "markers in game reload nothing")
+            # The first load only: the login browser holds no page while the game is played.
+            self.assertEqual(run.page_requests("login"), 1, "markers in game load nothing")
             self.assertEqual([w["hwnd"] for w in game_windows(probe())], [game["hwnd"]])
 
             run.click_skin_control(game, "FormGame.xml", "closebtn")
@@ -81,6 +81,38 @@ class HostileGameTest(unittest.TestCase):
     def test_alt_f4_closes_the_game_window_during_an_endless_alert(self):
         # The alert has the keyboard focus, as it has for the player.
         self.close_during_an_endless_alert(lambda run, game: press("alt+F4"))
+
+    def touch_the_page(self, run, game, browser):
+        """A page the player never touched may not ask before it is left."""
+        run.click_in_browser(browser, (700, 500))
+        wait_until(lambda: (probe().browser_of(game) or {}).get("text") == "Velmora | touched",
+                   "the page to take the click")
+
+    def test_the_close_button_asks_the_page_first_stay_keeps_the_game_and_leave_ends_it(self):
+        with ClientRun(portal=HostilePortal(ASKS_BEFORE_LEAVING)) as run:
+            login, game, browser = self.enter_game(run)
+            self.touch_the_page(run, game, browser)
+            run.click_skin_control(game, "FormGame.xml", "closebtn")
+            wait_until(page_dialogs, "the leave-page question")
+            press("Escape")  # Stay
+            wait_until(lambda: not page_dialogs(), "the question to close")
+            deadline = time.monotonic() + QUIET
+            while time.monotonic() < deadline:
+                snapshot = probe()
+                self.assertEqual([w["hwnd"] for w in game_windows(snapshot)], [game["hwnd"]],
+                                 "the game stays as it was")
+                self.assertIsNone(snapshot.window("LoginBrowser"), "the login pair stays hidden")
+            run.click_skin_control(game, "FormGame.xml", "closebtn")
+            wait_until(page_dialogs, "the leave-page question again")
+            press("Return")  # Leave, the default
+            self.assert_stays_left(run, login, game)
+
+    def test_a_page_that_never_answers_when_left_is_closed_anyway(self):
+        with ClientRun(portal=HostilePortal(HANGS_WHEN_LEFT)) as run:
+            login, game, browser = self.enter_game(run)
+            self.touch_the_page(run, game, browser)
+            run.click_skin_control(game, "FormGame.xml", "closebtn")
+            self.assert_stays_left(run, login, game)
 
 
 if __name__ == "__main__":

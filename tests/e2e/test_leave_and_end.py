@@ -2,8 +2,7 @@
 
 import unittest
 
-from e2e_session import (ClientRun, chromium_processes, layout, press, probe, shows_portal_page,
-                         wait_until)
+from e2e_session import ClientRun, chromium_processes, layout, press, probe, wait_until
 
 
 class LeaveAndEndTest(unittest.TestCase):
@@ -20,9 +19,7 @@ class LeaveAndEndTest(unittest.TestCase):
             self.assertEqual(snapshot.browser_of(pair_again)["text"], "Velmora - Login")
             self.assertFalse([w for w in snapshot.windows if w["hwnd"] == game["hwnd"]],
                              "the game window is gone")
-            # Reloaded while in game. The engine may take the hidden login browser through the
-            # game address a second time (a retried navigation), which reloads it once more.
-            self.assertGreaterEqual(run.page_requests("login"), 2, "reloaded while in game")
+            self.assertEqual(run.page_requests("login"), 2, "loaded afresh on the way back")
 
             # Entering again, on the second server, opens a new game window.
             # The keyboard picks the server, so that no dropdown is needed.
@@ -37,11 +34,16 @@ class LeaveAndEndTest(unittest.TestCase):
             self.assertEqual(len([w for w in snapshot.windows_captioned("Velmora")
                                   if snapshot.browser_of(w)]), 1, "one game window")
 
-            # Back to the login pair, then its close button ends the run.
+            # Back to the login pair, whose close button ends the run with its first click, one
+            # made as soon as the game window is gone, while the window manager still settles the
+            # pair, and held as long as a player holds it.
             run.click_skin_control(second, "FormGame.xml", "closebtn")
-            snapshot, login_again, _ = run.login_screen()
-            self.assertTrue(shows_portal_page(snapshot.browser_of(snapshot.window("LoginBrowser"))))
-            run.click_skin_control(login_again, "FormLogin.xml", "closebtn")
+
+            def login_back_game_gone():
+                windows = {w["hwnd"]: w for w in probe().windows if w["visible"]}
+                return login["hwnd"] in windows and second["hwnd"] not in windows
+            wait_until(login_back_game_gone, "the game window to go", interval=0.05)
+            run.click_skin_control(login, "FormLogin.xml", "closebtn", hold=0.15)
             self.assertEqual(run.wait_for_exit(), 0)
             wait_until(lambda: not chromium_processes(), "every Chromium process to end", 10)
             self.assertEqual(probe().windows, [])

@@ -312,10 +312,15 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       OnButtonUp(PointFrom(lParam));
       break;
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != m_hWndPaint) OnCaptureLost();
+      // Another window took the mouse: the press is over. Let go to nobody (by our release, or
+      // by the cancel below), the press lasts until its button comes up.
+      if (lParam != 0 && reinterpret_cast<HWND>(lParam) != m_hWndPaint) OnCaptureLost();
       break;
     case WM_CANCELMODE:
-      OnCaptureLost();
+      // Wine sends this whenever the X focus leaves the foreground window, also when it only
+      // passes through another of the program's windows while the window manager settles them
+      // (just after one was shown or hidden). The capture goes (DefWindowProc), the press stays:
+      // a release over the pressed control still clicks.
       break;
     default:
       break;
@@ -362,6 +367,8 @@ void CPaintManagerUI::OnMouseMove(POINT pt) {
 void CPaintManagerUI::OnMouseLeave() {
   m_bMouseTracking = false;
   HideToolTip();
+  // Without the capture no release reaches us from outside: the press is over.
+  if (m_pEventClick && ::GetCapture() != m_hWndPaint) OnCaptureLost();
   if (!m_pEventClick) SetHot(nullptr, m_ptLastMouse);
 }
 

@@ -221,6 +221,45 @@ TEST_F(SkinnedWindow, ButtonClicksOnlyOnReleaseInside) {
   EXPECT_EQ(unnamed->GetState(), CButtonUI::State::Normal);
 }
 
+// Under Wine a focus change that only passes through another window of the program (as the window
+// manager settles windows just shown) cancels the mode of the foreground window: that must not
+// cost the player the click they are in the middle of. Another window taking the mouse does.
+TEST_F(SkinnedWindow, APressOutlastsACancelButNotAnotherWindowTakingTheMouse) {
+  ASSERT_TRUE(m_window.CreateAt(100, 100));
+  const HWND other = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                       nullptr, nullptr);
+  ASSERT_TRUE(other);
+  auto* unnamed = static_cast<CButtonUI*>(m_window.PaintManager().FindControl(POINT{50, 270}));
+  struct Case {
+    const char* name;
+    void (*interrupt)(HWND window, HWND other);
+    bool clicks;
+  };
+  const Case cases[] = {
+      {"cancel", [](HWND window, HWND) { ::SendMessageW(window, WM_CANCELMODE, 0, 0); }, true},
+      {"another window takes the mouse", [](HWND, HWND other) { ::SetCapture(other); }, false},
+      {"cancel, then the mouse leaves",
+       [](HWND window, HWND) {
+         ::SendMessageW(window, WM_CANCELMODE, 0, 0);
+         ::SendMessageW(window, WM_MOUSELEAVE, 0, 0);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    m_window.clicks.clear();
+    m_window.SendMessage(WM_MOUSEMOVE, 0, At(50, 270));
+    m_window.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(50, 270));
+    c.interrupt(m_window.GetHWND(), other);
+    EXPECT_NE(::GetCapture(), m_window.GetHWND()) << c.name;
+    EXPECT_EQ(unnamed->GetState(), c.clicks ? CButtonUI::State::Pushed : CButtonUI::State::Normal)
+        << c.name;
+    ::ReleaseCapture();
+    m_window.SendMessage(WM_LBUTTONUP, 0, At(50, 270));
+    EXPECT_EQ(m_window.clicks.size(), c.clicks ? 1u : 0u) << c.name;
+  }
+  ::DestroyWindow(other);
+}
+
 TEST_F(SkinnedWindow, PaintsBackgroundsAndButtonStates) {
   ASSERT_TRUE(m_window.CreateAt(100, 100));
   EXPECT_EQ(m_window.SendMessage(WM_ERASEBKGND, 0, 0), 1);  // painting covers every pixel

@@ -1,5 +1,8 @@
-// The game window in normal mode: where it starts, where the browser goes and when, and how the
-// window hands the player back to the login window.
+// The game window in normal mode: where it starts, where the browser goes and when, the hotkeys it
+// holds, and how the window hands the player back to the login window.
+
+#include <functional>
+#include <utility>
 
 #include "ui/game_window_style.h"
 #include "ui/tests/game_window_fixture.h"
@@ -149,8 +152,37 @@ TEST_F(FormGameTest, OnAWorkAreaSmallerThanTheWindowTheCloseButtonIsOnScreenAndC
   EXPECT_EQ(onScreen, closeButton);
   Click(L"closebtn");
   PumpMessages();
+  LetPageGo();
+  PumpMessages();
   EXPECT_TRUE(m_game->IsClosed());
   EXPECT_EQ(m_login.ShowLoginCount(), 1);
+}
+
+TEST_F(FormGameTest, ClosingAsksThePageFirstAndClosesOnceItLetsGo) {
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"the close button", [this] { Click(L"closebtn"); }},
+      {"Alt+F4", [this] { SendMessageW(GameHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"the taskbar's close", [this] { PostMessageW(GameHwnd(), WM_CLOSE, 0, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    LoginRecorder login;
+    CreateGameWindow();
+    m_game->m_hLoginWnd = login.Handle();
+    RegisterBrowser();
+    c.second();
+    PumpMessages();
+    // The page is asking, or has said stay: the game goes on as it was.
+    EXPECT_EQ(m_browser->Host().closeRequests, 1);
+    EXPECT_TRUE(IsWindowVisible(GameHwnd()));
+    EXPECT_EQ(login.ShowLoginCount(), 0);
+    LetPageGo();
+    PumpMessages();
+    EXPECT_TRUE(m_game->IsClosed());
+    EXPECT_EQ(login.ShowLoginCount(), 1);
+    EXPECT_EQ(m_browser->Host().closeRequests, 1) << "asked once";
+    m_game.reset();
+  }
 }
 
 TEST_F(FormGameTest, EveryWayOfClosingBringsTheLoginWindowBackOnce) {
@@ -162,6 +194,7 @@ TEST_F(FormGameTest, EveryWayOfClosingBringsTheLoginWindowBackOnce) {
       {"Alt+F4 and the system menu", [](HWND w) { SendMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
       {"the taskbar's close", [](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); }},
       {"destroyed by the program", [](HWND w) { DestroyWindow(w); }},
+      {"signed out by the portal", [](HWND w) { PostMessageW(w, WM_SIGNED_OUT, 0, 0); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,6 +207,27 @@ TEST_F(FormGameTest, EveryWayOfClosingBringsTheLoginWindowBackOnce) {
     EXPECT_EQ(login.ShowLoginCount(), 1);
     m_game.reset();
   }
+}
+
+// The window's own registrations. Hotkeys belong to the whole Wine session and tests run in
+// parallel processes, so the test gives its window combinations that nothing else uses. (Keystrokes
+// are not injected: they would reach whichever window of another test has the focus.)
+TEST_F(FormGameTest, AHotkeyHeldElsewhereIsSkippedAndTheRestAreFreedOnClose) {
+  constexpr UINT kModifiers = MOD_CONTROL | MOD_ALT | MOD_SHIFT | MOD_NOREPEAT;
+  constexpr int kOtherProgramsId = 0x7D00;
+  const HotkeyBinding bindings[] = {{kHotkeyLeaveFullScreen, kModifiers, VK_F17},
+                                    {kHotkeyToggleBossKey, kModifiers, VK_F18}};
+  ASSERT_TRUE(RegisterHotKey(nullptr, kOtherProgramsId, kModifiers, VK_F18));
+  m_hotkeys = bindings;
+  CreateGameWindow();
+  EXPECT_TRUE(m_game->HoldsHotkeyForTesting(kHotkeyLeaveFullScreen));
+  EXPECT_FALSE(m_game->HoldsHotkeyForTesting(kHotkeyToggleBossKey));
+  EXPECT_FALSE(RegisterHotKey(nullptr, kOtherProgramsId + 1, kModifiers, VK_F17));
+  DestroyWindow(GameHwnd());
+  PumpMessages();
+  EXPECT_TRUE(RegisterHotKey(nullptr, kOtherProgramsId + 1, kModifiers, VK_F17));
+  UnregisterHotKey(nullptr, kOtherProgramsId + 1);
+  UnregisterHotKey(nullptr, kOtherProgramsId);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/client_messages.h"
-#include "ui/login_page_url.h"
 #include "ui/tests/login_window_fixture.h"
 
 namespace {
@@ -114,20 +113,22 @@ TEST_F(LoginWindowTest, EnteringTheGameFromTheEngineThreadOpensOneGameWindow) {
   SendEnterGameFromEngineThread(m_hLogin, L"http://g.example/play?client=2");
   EXPECT_FALSE(IsWindowVisible(m_hLogin));
   EXPECT_FALSE(IsWindowVisible(LoginBrowser()));
-  EXPECT_EQ(m_loginPage->Frame().urlLoads, std::vector<std::wstring>{LOGIN_PAGE_URL});
+  // The login page is let go while the game is played: nothing of the portal runs twice.
+  EXPECT_EQ(m_loginPage->Host().closeRequests, 1);
+  EXPECT_EQ(g_simpleHandler->GetFirstBrowser(), nullptr);
   CDuiFormGame* game = m_login->GetGameWindowForTesting();
   ASSERT_NE(game, nullptr);
   EXPECT_TRUE(IsWindowVisible(Game()));
   EXPECT_EQ(game->m_hLoginWnd, m_hLogin);
   EXPECT_EQ(GetWindow(Game(), GW_OWNER), m_hLogin);
 
-  // Again and again while in game, as a storm of markers brings it: the login page is not
-  // reloaded, the game window stays the one it was.
+  // Again and again while in game, as a storm of markers brings it: the game window stays the one
+  // it was.
   for (int i = 0; i < 20; ++i)
     SendEnterGameFromEngineThread(m_hLogin, L"http://g.example/o?client=3");
   EXPECT_FALSE(IsWindowVisible(m_hLogin));
   EXPECT_FALSE(IsWindowVisible(LoginBrowser()));
-  EXPECT_EQ(m_loginPage->Frame().urlLoads.size(), 1u);
+  EXPECT_EQ(m_loginPage->Host().closeRequests, 1);
   EXPECT_EQ(m_login->GetGameWindowForTesting(), game);
   EXPECT_EQ(CountGameWindows(m_hLogin), 1);
 }
@@ -135,7 +136,7 @@ TEST_F(LoginWindowTest, EnteringTheGameFromTheEngineThreadOpensOneGameWindow) {
 TEST_F(LoginWindowTest, WithoutALoginPageBrowserTheGameStillOpens) {
   g_simpleHandler->OnBeforeClose(m_loginPage.get());
   SendMessageW(m_hLogin, WM_ENTER_GAME, 0, reinterpret_cast<LPARAM>(L""));
-  EXPECT_TRUE(m_loginPage->Frame().urlLoads.empty());
+  EXPECT_EQ(m_loginPage->Host().closeRequests, 0);
   ASSERT_NE(m_login->GetGameWindowForTesting(), nullptr);
   EXPECT_TRUE(IsWindowVisible(Game()));
 }
@@ -164,17 +165,46 @@ TEST_F(LoginWindowTest, LeavingTheGameShowsThePairAndDropsTheGameWindow) {
   PumpPending();
   EXPECT_TRUE(IsWindowVisible(LoginBrowser()));
   EXPECT_EQ(m_login->GetGameWindowForTesting(), nullptr);
-  EXPECT_EQ(m_loginPage->Host().hiddenCalls, (std::vector<bool>{true, false}))
-      << "the login page sends no frames while the game is played";
 
   // A late, repeated WM_SHOW_LOGIN changes nothing and frees what has closed.
   PostMessageW(m_hLogin, WM_SHOW_LOGIN, 0, 0);
   PumpPending();
   EXPECT_EQ(m_login->GetDroppedGameWindowCountForTesting(), 0u);
 
+  RegisterReopenedLoginPage();
+  ClickLoginPage();
   SendMessageW(m_hLogin, WM_ENTER_GAME, 0, reinterpret_cast<LPARAM>(L"http://g/?client=2"));
   ASSERT_NE(Game(), nullptr) << "the next entry opens a new game window";
   EXPECT_EQ(CountGameWindows(m_hLogin), 1);
+}
+
+TEST_F(LoginWindowTest, BackFromTheGameAGameAddressWithoutThePlayersDoingIsOfferedWithPlay) {
+  SendMessageW(m_hLogin, WM_ENTER_GAME, 0, reinterpret_cast<LPARAM>(L"http://g/?client=2"));
+  ASSERT_NE(Game(), nullptr) << "at start a remembered session goes straight in";
+  const HWND hGame = Game();
+  PostMessageW(hGame, WM_SYSCOMMAND, SC_CLOSE, 0);
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(m_hLogin) && !IsWindow(hGame); }));
+
+  // The reloaded login page sends the signed-in player on to the game by itself.
+  CefRefPtr<FakeBrowserForTesting> page = RegisterReopenedLoginPage();
+  SendEnterGameFromEngineThread(m_hLogin, L"http://g/play?client=3");
+  EXPECT_EQ(Game(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(m_hLogin));
+  EXPECT_TRUE(IsWindowVisible(LoginBrowser()));
+  EXPECT_EQ(page->Host().noticeText, L"You are signed in.");
+  EXPECT_EQ(page->Host().noticeButton, L"Play");
+  EXPECT_EQ(page->Host().closeRequests, 0);
+
+  // Play: the player clicks the notice, whose task loads the game address in the login page.
+  ClickLoginPage();
+  ASSERT_NE(page->Host().noticeClick, nullptr);
+  page->Host().noticeClick->Execute();
+  EXPECT_EQ(page->Frame().urlLoads, std::vector<std::wstring>{L"http://g/play?client=3"});
+  // That navigation announces the game again, now after the player's click.
+  SendEnterGameFromEngineThread(m_hLogin, L"http://g/play?client=3");
+  ASSERT_NE(Game(), nullptr);
+  EXPECT_FALSE(IsWindowVisible(m_hLogin));
+  EXPECT_EQ(page->Host().closeRequests, 1);
 }
 
 struct Footprint {
@@ -223,6 +253,7 @@ Footprint MeasureFootprint() {
 
 TEST_F(LoginWindowTest, AHundredRoundsInAndOutOfTheGameLeaveNothingBehind) {
   auto playRound = [&] {
+    ClickLoginPage();
     SendMessageW(m_hLogin, WM_ENTER_GAME, 0, reinterpret_cast<LPARAM>(L"http://g/?client=2"));
     const HWND hGame = Game();
     ASSERT_NE(hGame, nullptr);
@@ -259,6 +290,7 @@ TEST_F(LoginWindowTest, TheCloseButtonShutsTheEngineDownOnceAndEndsTheLoopWithZe
   m_login->ClickControl(L"closebtn");
   m_login->ShowModal();
   EXPECT_EQ(g_engineShutdowns, 1);
+  EXPECT_EQ(g_windowsShownAtShutdown, 0) << "the windows go before the engine's end";
   EXPECT_TRUE(IsEngineShutDown());
   EXPECT_FALSE(IsWindow(m_hLogin));
   MSG quit;

@@ -128,6 +128,7 @@ void GameWindowTest::SetUp() {
   CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &m_workArea, 0);
   m_systemWorkArea = m_workArea;
+  m_screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
 void GameWindowTest::TearDown() {
@@ -168,6 +169,11 @@ void GameWindowTest::RegisterBrowser() {
   m_game->GetHandlerForTesting()->OnAfterCreated(m_browser.get());
 }
 
+void GameWindowTest::LetPageGo() {
+  EXPECT_FALSE(m_game->GetHandlerForTesting()->DoClose(m_browser.get()));
+  PostMessageW(GameHwnd(), WM_CLOSE, 0, 0);
+}
+
 void GameWindowTest::DisplaceBrowser() {
   MoveWindow(m_hBrowser, kDisplacedBrowser.left, kDisplacedBrowser.top,
              RectWidth(kDisplacedBrowser), RectHeight(kDisplacedBrowser), TRUE);
@@ -184,4 +190,16 @@ void GameWindowTest::Click(LPCTSTR controlName) {
   ASSERT_GT(RectWidth(rect), 0) << "no control "
                                 << testing::PrintToString(std::wstring(controlName));
   ClickAt(GameHwnd(), rect);
+}
+
+void GameWindowTest::TrayNotify(UINT mouseMessage) {
+  SendMessageW(GameHwnd(), WM_TRAY_NOTIFY, TrayIcon::kIconId, mouseMessage);
+  PumpMessages();
+}
+
+void GameWindowWithBrowserTest::SetUp() {
+  GameWindowTest::SetUp();
+  CreateGameWindow();
+  RegisterBrowser();
+  PumpMessages();
 }

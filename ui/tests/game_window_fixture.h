@@ -18,8 +18,8 @@
 #include "browser/simple_handler.h"
 #include "browser/tests/fake_engine_objects.h"
 #include "base/client_messages.h"
-#include "ui/form_full_screen.h"
 #include "ui/form_game.h"
+#include "ui/full_screen_bar.h"
 #include "ui/game_geometry.h"
 #include "ui/game_hotkeys.h"
 #include "window_test_support.h"
@@ -109,6 +109,9 @@ class GameWindowTest : public testing::Test {
   void UseWorkArea(const RECT& workArea);
   // Registers the test-double browser as the engine would once it is up.
   void RegisterBrowser();
+  // What the engine does once the page has let the registered browser go (its leave-page question
+  // answered, or no question): DoClose, then WM_CLOSE to the window around it.
+  void LetPageGo();
   // What the window told the registered browser's host through WasHidden.
   [[nodiscard]] const std::vector<bool>& HiddenCalls() const {
     return m_browser->Host().hiddenCalls;
@@ -119,10 +122,16 @@ class GameWindowTest : public testing::Test {
   [[nodiscard]] RECT ExpectedBrowserRect() const;
 
   void Click(LPCTSTR controlName);
+  // The shell passing on a mouse message over the icon.
+  void TrayNotify(UINT mouseMessage);
+  [[nodiscard]] bool IconShown() const {
+    return m_shell.icons.count({GameHwnd(), TrayIcon::kIconId}) == 1;
+  }
   [[nodiscard]] HWND GameHwnd() const { return m_game->GetHWND(); }
   [[nodiscard]] LONG GameStyle() const { return GetWindowLongW(GameHwnd(), GWL_STYLE); }
   [[nodiscard]] CDuiFormFullScreen* Bar() const { return m_game->GetFullScreenBarForTesting(); }
   [[nodiscard]] HWND BarHwnd() const { return Bar() ? Bar()->GetHWND() : nullptr; }
+  [[nodiscard]] GameWindowMode CurrentMode() const { return m_game->GetModeForTesting(); }
 
   // The hotkeys the window registers: the game's own unless a test sets others.
   std::span<const HotkeyBinding> m_hotkeys = kGameHotkeys;
@@ -132,7 +141,15 @@ class GameWindowTest : public testing::Test {
   HWND m_hBrowser = nullptr;
   CefRefPtr<FakeBrowserForTesting> m_browser;
   RECT m_workArea{};
+  // The primary screen, which full screen covers.
+  RECT m_screen{};
 
  private:
   RECT m_systemWorkArea{};
+};
+
+// The game window with its browser registered and laid out.
+class GameWindowWithBrowserTest : public GameWindowTest {
+ protected:
+  void SetUp() override;
 };

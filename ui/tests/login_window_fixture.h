@@ -37,6 +37,26 @@ class TestFormLogin : public CDuiFormLogin {
 };
 
 inline int g_engineShutdowns = 0;
+// How many of this thread's top-level windows were on screen when the engine was shut down.
+inline int g_windowsShownAtShutdown = 0;
+
+inline BOOL CALLBACK CountShownWindow(HWND hWnd, LPARAM count) {
+  if (IsWindowVisible(hWnd)) ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+inline int ShownWindowsOfThisThread() {
+  int shown = 0;
+  EnumThreadWindows(GetCurrentThreadId(), &CountShownWindow, reinterpret_cast<LPARAM>(&shown));
+  return shown;
+}
+
+// As the toolkit's modal loop does: the windows' pre-message filters first.
+inline void DispatchThroughTheToolkit(const MSG& msg) {
+  if (DuiLib::CPaintManagerUI::TranslateMessage(&msg)) return;
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+}
 
 // Runs the thread's messages until `done` holds; false if it never does within a generous bound.
 inline bool PumpUntil(const std::function<bool()>& done, DWORD boundMs = 10000) {
@@ -49,8 +69,7 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD boundMs = 10000) 
         PostQuitMessage(static_cast<int>(msg.wParam));
         return done();
       }
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
+      DispatchThroughTheToolkit(msg);
     }
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
@@ -61,10 +80,7 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD boundMs = 10000) 
 inline void PumpPending() {
   MSG msg;
   for (int round = 0; round < 3; ++round) {
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchThroughTheToolkit(msg);
   }
 }
 
@@ -85,7 +101,10 @@ class LoginWindowTest : public testing::Test {
 
   void SetUp() override {
     g_engineShutdowns = 0;
-    SetEngineShutdownForTesting([] { ++g_engineShutdowns; });
+    SetEngineShutdownForTesting([] {
+      ++g_engineShutdowns;
+      g_windowsShownAtShutdown = ShownWindowsOfThisThread();
+    });
     m_loginPage = new FakeBrowserForTesting(1);
     g_simpleHandler->OnAfterCreated(m_loginPage.get());
     m_login = std::make_unique<TestFormLogin>();
@@ -104,11 +123,29 @@ class LoginWindowTest : public testing::Test {
     }
     m_login.reset();
     g_hMainWnd = nullptr;
-    g_simpleHandler->OnBeforeClose(m_loginPage.get());
+    g_simpleHandler->CloseAllBrowsers(true);  // whatever login page a test left registered
     SetEngineShutdownForTesting(nullptr);
   }
 
   HWND LoginBrowser() const { return m_login->GetLoginBrowserForTesting()->GetHWND(); }
+
+  // What the engine does once the login window has asked for the login page again: a new browser,
+  // with its own child window in the login browser window, comes up in g_simpleHandler's registry.
+  CefRefPtr<FakeBrowserForTesting> RegisterReopenedLoginPage() {
+    m_pageWindow = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 600, 380,
+                                   LoginBrowser(), nullptr, nullptr, nullptr);
+    CefRefPtr<FakeBrowserForTesting> page = new FakeBrowserForTesting(2, m_pageWindow);
+    g_simpleHandler->OnAfterCreated(page.get());
+    return page;
+  }
+
+  // A player's click on the login page, through the thread's queue as real input comes.
+  void ClickLoginPage() {
+    const HWND target = m_pageWindow ? m_pageWindow : LoginBrowser();
+    PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 200));
+    PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(300, 200));
+    PumpPending();
+  }
   HWND Game() const {
     CDuiFormGame* game = m_login->GetGameWindowForTesting();
     return game != nullptr ? game->GetHWND() : nullptr;
@@ -117,4 +154,5 @@ class LoginWindowTest : public testing::Test {
   std::unique_ptr<TestFormLogin> m_login;
   HWND m_hLogin = nullptr;
   CefRefPtr<FakeBrowserForTesting> m_loginPage;
+  HWND m_pageWindow = nullptr;  // the reopened login page's window
 };

@@ -12,6 +12,7 @@
 #include "include/cef_frame.h"
 #include "include/cef_process_message.h"
 #include "include/cef_request_context.h"
+#include "include/cef_task.h"
 
 class CefBrowserHost;
 class CefClient;
@@ -70,6 +71,12 @@ class CefBrowserHost : public virtual CefBase {
   virtual void WasResized() = 0;
   virtual void WasHidden(bool hidden) = 0;
   virtual void NotifyMoveOrResizeStarted() = 0;
+  // This engine's own: the browser's window shows `text` in place of the
+  // page, in the engine's notice style, with a button named `button`. A
+  // click on the notice takes it down and runs `on_click` on the engine's UI
+  // thread; the next page the main frame commits takes it down without.
+  virtual void ShowNotice(const CefString& text, const CefString& button,
+                          CefRefPtr<CefTask> on_click) = 0;
 };
 
 #endif  // CEF_INCLUDE_CEF_BROWSER_H_

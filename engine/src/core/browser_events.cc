@@ -52,6 +52,11 @@ const BrowserImpl::Events& BrowserImpl::PageEvents() {
       Events::On<devtools::ParseConsoleApiCalled, &BrowserImpl::OnConsoleApiCalled>(
           "Runtime.consoleAPICalled"),
       Events::On<devtools::ParseNoParams, &BrowserImpl::OnPageCrashed>("Inspector.targetCrashed"),
+      Events::On<devtools::ParseAuthRequired, &BrowserImpl::OnAuthRequired>("Fetch.authRequired"),
+      Events::On<devtools::ParseJavascriptDialogOpening, &BrowserImpl::OnDialogOpening>(
+          "Page.javascriptDialogOpening"),
+      Events::On<devtools::ParseJavascriptDialogClosed, &BrowserImpl::OnDialogClosed>(
+          "Page.javascriptDialogClosed"),
   };
   return events;
 }
@@ -60,8 +65,9 @@ void BrowserImpl::OnEvent(const devtools::Message& message,
                           const std::shared_ptr<DevToolsSession>& from) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (closed_) return;
-  // The page's native parts hear the page's own session first.
+  // The page's native parts and its downloads hear the page's own session first.
   if (from == session_ && page_ui_) page_ui_->OnEvent(message);
+  if (from == session_ && page_downloads_) page_downloads_->OnEvent(message);
   NoteFrameSession(devtools::StringAt(message.params, "frameId"), from);
   PageEvents().Dispatch(*this, message, from);
 }
@@ -70,6 +76,7 @@ void BrowserImpl::OnPageCrashed(const devtools::NoParams&) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   Log("the page of browser " + std::to_string(identifier_) + " crashed");
   page_crashed_ = true;
+  notice_click_ = nullptr;
   loading_ = false;
   surface_->DropFrame();
   surface_->SetNotice(
@@ -92,10 +99,14 @@ void BrowserImpl::OnFrameNavigated(const devtools::NavigatedFrame& navigated) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   CefRefPtr<FrameImpl> frame = FrameFor(navigated.frame_id, navigated.parent_id);
   frame->Update(navigated.parent_id, navigated.name, navigated.url);
+  if (const std::optional<std::string> failed =
+          document_loads_.Committed(navigated.frame_id, navigated.unreachable_url))
+    ReplaceErrorPage(navigated.frame_id, *failed);
   auto load_handler = client_ ? client_->GetLoadHandler() : nullptr;
   if (load_handler) load_handler->OnLoadStart(this, frame.get());
   if (!frame->IsMain()) return;
   has_document_ = true;
+  notice_click_ = nullptr;
   if (!page_crashed_) surface_->ClearNotice();
   // Every new target commits an empty document first; not a place to return to.
   if (navigated.url != "about:blank") last_url_ = navigated.url;
@@ -122,6 +133,7 @@ void BrowserImpl::OnFrameDetached(const devtools::FrameEvent& event) {
     frame = found->second;
     frames_.erase(found);
   }
+  document_loads_.ForgetFrame(event.frame_id);
   frame->Invalidate();
 }
 

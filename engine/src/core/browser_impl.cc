@@ -90,10 +90,11 @@ void BrowserImpl::CloseBrowser(bool force_close) {
   Engine::Get().Post([self, force_close] {
     if (self->closed_) return;
     if (!force_close) {
-      auto handler = self->client_ ? self->client_->GetLifeSpanHandler() : nullptr;
-      if (handler && handler->DoClose(self.get())) return;
+      self->AskPageToLeave();
+      return;
     }
-    // The window's destruction closes the browser (OnViewDestroyed).
+    // At once, and only this browser's own window: its destruction closes the browser
+    // (OnViewDestroyed).
     if (HWND window = self->window_; window && IsWindow(window)) {
       PostMessageW(window, WM_CLOSE, 0, 0);
     } else {
@@ -114,6 +115,16 @@ void BrowserImpl::SetWindowVisibility(bool visible) {
 void BrowserImpl::WasHidden(bool hidden) {
   CefRefPtr<BrowserImpl> self = this;
   Engine::Get().Post([self, hidden] { self->SetHidden(hidden); });
+}
+
+void BrowserImpl::ShowNotice(const CefString& text, const CefString& button,
+                             CefRefPtr<CefTask> on_click) {
+  CefRefPtr<BrowserImpl> self = this;
+  Engine::Get().Post([self, text = text.ToWString(), button = button.ToWString(), on_click] {
+    if (self->closed_) return;
+    self->notice_click_ = on_click;
+    self->surface_->SetNotice(text, true, button);
+  });
 }
 
 void BrowserImpl::SetHidden(bool hidden) {
@@ -195,7 +206,10 @@ void BrowserImpl::OnViewRestart() {
   CefRefPtr<BrowserImpl> self = this;
   // A crashed page comes back on its own; a stopped browser needs the engine.
   Engine::Get().Post([self] {
-    if (self->page_crashed_) {
+    if (CefRefPtr<CefTask> click = std::exchange(self->notice_click_, nullptr)) {
+      self->surface_->ClearNotice();
+      click->Execute();
+    } else if (self->page_crashed_) {
       self->ReloadCrashedPage();
     } else {
       Engine::Get().RequestRestart();
@@ -256,7 +270,7 @@ void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {
   Send("Page.enable", {});
   Send("Page.setLifecycleEventsEnabled", {{"enabled", true}});
   Send("Runtime.enable", {});
-  Send("Fetch.enable", devtools::DocumentFetchPatterns());
+  Send("Fetch.enable", devtools::PageFetchParams());
   // Only Network.loadingFailed names the network stack's own error.
   Send("Network.enable", {});
   Send("Inspector.enable", {});
@@ -269,13 +283,16 @@ void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {
   SendViewport();
   // Kept until CloseNow, which breaks the cycle through the send function.
   CefRefPtr<BrowserImpl> self_for_page = this;
-  page_ui_ = std::make_shared<PageUi>(
-      [session = std::weak_ptr(session_)](const std::string& method, const devtools::Json& params,
-                                          DevToolsSession::Reply reply) {
-        if (auto live = session.lock()) live->Send(method, params, std::move(reply));
-      },
-      window_tasks_, [self_for_page] { return self_for_page->window_.load(); });
+  const PageUi::Send send_on_page = [session = std::weak_ptr(session_)](
+                                        const std::string& method, const devtools::Json& params,
+                                        DevToolsSession::Reply reply) {
+    if (auto live = session.lock()) live->Send(method, params, std::move(reply));
+  };
+  const auto page_window = [self_for_page] { return self_for_page->window_.load(); };
+  page_ui_ = std::make_shared<PageUi>(send_on_page, window_tasks_, page_window);
   page_ui_->Attach(target_id_);
+  page_downloads_ = std::make_shared<PageDownloads>(send_on_page, window_tasks_, page_window);
+  page_downloads_->Attach();
   // Headless pages are never focused unless told so; the player's page is.
   Send("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
   AutoAttachFrames(*session_);
@@ -305,11 +322,14 @@ void BrowserImpl::Detach() {
   target_id_.clear();
   decoder_.reset();
   page_ui_.reset();
+  page_downloads_.reset();
+  leaving_ = leave_question_open_ = false;
   surface_->DropFrame();
   surface_->SetLoading(false);
   screencast_started_ = false;
   frame_seen_ = std::make_shared<std::atomic<bool>>(false);
   document_loads_.Clear();
+  notice_click_ = nullptr;
   loading_ = false;
 }
 
@@ -318,6 +338,7 @@ void BrowserImpl::CloseNow() {
   if (closed_) return;
   closed_ = true;
   CefRefPtr<BrowserImpl> keep_alive = this;
+  if (page_downloads_) page_downloads_->Abandon();
   for (auto& [frame, session] : std::exchange(frame_sessions_, {})) session->Close();
   if (session_) {
     session_->Close();
@@ -327,6 +348,8 @@ void BrowserImpl::CloseNow() {
   }
   decoder_.reset();
   page_ui_.reset();
+  notice_click_ = nullptr;
+  page_downloads_.reset();
   Engine::Get().Forget(this);
   if (created_) {
     if (auto handler = client_ ? client_->GetLifeSpanHandler() : nullptr)

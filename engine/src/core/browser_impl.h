@@ -4,8 +4,10 @@
 // Files, by job: browser_impl.cc (the API, the window's events, the life
 // from attach to close), browser_events.cc (the table of the page's events,
 // and navigation, loading, popups, titles), document_requests.cpp (document
-// requests and load errors), frame_targets.cc (the sessions of
-// out-of-process frames). The page's native parts are PageUi's.
+// requests, the sign-ins they ask for, and load errors), page_leaving.cpp
+// (closing asks the page first), frame_targets.cc (the sessions of
+// out-of-process frames). The page's native parts are PageUi's, its
+// downloads PageDownloads'.
 //
 // Threads: the CefBrowser/CefBrowserHost methods may be called on any thread
 // and never wait for the engine's callback thread; the Post* methods hand work to
@@ -27,6 +29,7 @@
 #include "core/event_table.h"
 #include "core/frame_impl.h"
 #include "core/input_gate.h"
+#include "core/page_downloads.h"
 #include "core/page_ui.h"
 #include "devtools/protocol.h"
 #include "view/browser_window.h"
@@ -79,6 +82,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // page itself runs on.
   void WasHidden(bool hidden) override;
   void NotifyMoveOrResizeStarted() override {}
+  void ShowNotice(const CefString& text, const CefString& button,
+                  CefRefPtr<CefTask> on_click) override;
 
   // ViewEvents, on the window's thread.
   void OnViewResized(int width, int height) override;
@@ -114,6 +119,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void ReleaseInput();
   // Closes the target and says goodbye to the client (OnBeforeClose).
   void CloseNow();
+  // The page's target has gone: the page let itself be left, or the browser
+  // closed it.
+  void OnPageGone();
 
  private:
   using Events = EventTable<BrowserImpl, const std::shared_ptr<DevToolsSession>&>;
@@ -151,9 +159,23 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
                        const std::shared_ptr<DevToolsSession>& from);
   void OnDocumentRequest(const devtools::PausedRequest& paused, CefRefPtr<FrameImpl> frame,
                          DevToolsSession& from);
+  void OnAuthRequired(const devtools::AuthRequest& request,
+                      const std::shared_ptr<DevToolsSession>& from);
   void OnLoadingFinished(const devtools::NetworkLoad& load);
   void OnLoadingFailed(const devtools::NetworkLoad& load);
   void LoadHtml(const std::string& frame_id, const std::string& html, const std::string& url);
+  void ReplaceErrorPage(const std::string& frame_id, const std::string& failed_url);
+
+  // page_leaving.cpp, callback thread: CloseBrowser without force runs the page's
+  // beforeunload (Page.close); the close goes on once the page lets it go,
+  // or once it has said nothing for kLeaveAnswerMs.
+  static constexpr unsigned kLeaveAnswerMs = 2000;
+  void AskPageToLeave();
+  void ArmLeaveBound();
+  void OnDialogOpening(const devtools::JavascriptDialog& dialog);
+  void OnDialogClosed(const devtools::DialogClosed& closed);
+  // DoClose, then, as the original engine does, WM_CLOSE to the top-level window.
+  void LetGo();
 
   // frame_targets.cc, callback thread: out-of-process frames, each a target of
   // its own attached on the session of the frame that holds it.
@@ -193,9 +215,16 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   bool closed_ = false;
   bool screencast_started_ = false;  // asked for, or due when shown again
   bool page_crashed_ = false;        // its notice is up until the player reloads
+  // The client's notice is up (ShowNotice) while this is set: what its click runs.
+  CefRefPtr<CefTask> notice_click_;
   bool hidden_ = false;
   std::shared_ptr<FrameDecoder> decoder_;
-  std::shared_ptr<PageUi> page_ui_;  // from Attach to CloseNow
+  std::shared_ptr<PageUi> page_ui_;                // from Attach to CloseNow
+  std::shared_ptr<PageDownloads> page_downloads_;  // likewise
+  // From asking the page to be left until it stays; the close goes on after it lets go.
+  bool leaving_ = false;
+  bool leave_question_open_ = false;  // the page asked, and the player has the question
+  unsigned leave_round_ = 0;          // so that the bound of an earlier round is ignored
   // Set by the receive thread once a frame has arrived.
   std::shared_ptr<std::atomic<bool>> frame_seen_ = std::make_shared<std::atomic<bool>>(false);
   // Read by the receive thread: frames that arrive meanwhile are dropped.

@@ -2,12 +2,16 @@
 // ask for. Fetch pauses each document request on the session of its frame,
 // where it is answered: OnBeforeBrowse may cancel it, LoadString answers it
 // with HTML; a request let through that then fails is the client's
-// OnLoadError, named by the network stack's own error.
+// OnLoadError, named by the network stack's own error, and HTML given for it
+// replaces the browser's own error page once that has committed.
+// A site or proxy that asks the player to sign in on the way is answered on
+// that session too.
 #include "api/request_impl.h"
 #include "core/browser_impl.h"
 #include "core/engine.h"
 #include "common/log.h"
 #include "devtools/net_errors.h"
+#include "view/sign_in_dialog.h"
 
 namespace engine {
 
@@ -64,6 +68,31 @@ void BrowserImpl::OnDocumentRequest(const devtools::PausedRequest& paused,
   }
 }
 
+void BrowserImpl::OnAuthRequired(const devtools::AuthRequest& request,
+                                 const std::shared_ptr<DevToolsSession>& from) {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  // The answer goes to this one request: the browser sends the credentials to the origin that
+  // asked and keeps them as long as it keeps its own; nothing of them stays here.
+  const auto answer = [request_id = request.request_id, asker = std::weak_ptr(from)](
+                          const std::optional<devtools::Credentials>& credentials) {
+    if (auto live = asker.lock())
+      live->Send("Fetch.continueWithAuth",
+                 devtools::ContinueWithAuthParams(request_id, credentials));
+  };
+  HWND window = window_;
+  if (!window) {
+    answer(std::nullopt);
+    return;
+  }
+  CefRefPtr<BrowserImpl> self = this;
+  window_tasks_->Post(window, [self, request, answer](HWND window) {
+    std::optional<devtools::Credentials> credentials = ShowSignInDialog(window, request);
+    Engine::Get().Post([self, answer, credentials = std::move(credentials)] {
+      if (!self->closed_) answer(credentials);
+    });
+  });
+}
+
 void BrowserImpl::OnLoadingFinished(const devtools::NetworkLoad& load) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   document_loads_.Finished(load.request_id);
@@ -73,10 +102,12 @@ void BrowserImpl::OnLoadingFailed(const devtools::NetworkLoad& load) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   const std::optional<DocumentLoads::Load> failed = document_loads_.Failed(load.request_id);
   if (!failed) return;
+  const cef_errorcode_t code = NetErrorCodeFromName(load.error_text);
+  // Every failure but an abort commits the browser's own error page next.
+  if (code != ERR_ABORTED) document_loads_.ExpectErrorPage(failed->frame_id, failed->url);
   CefRefPtr<CefFrame> frame = FrameById(failed->frame_id);
   auto handler = client_ ? client_->GetLoadHandler() : nullptr;
   if (!frame || !handler) return;
-  const cef_errorcode_t code = NetErrorCodeFromName(load.error_text);
   handler->OnLoadError(this, frame, code, NetErrorName(code), failed->url);
 }
 
@@ -85,8 +116,17 @@ void BrowserImpl::LoadHtml(const std::string& frame_id, const std::string& html,
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   // Answered at the request stage of this navigation (OnDocumentRequest).
   document_loads_.AnswerWithHtml(frame_id, url, html);
+  if (document_loads_.AwaitsErrorPage(frame_id, url)) return;  // ReplaceErrorPage
   if (auto session = SessionFor(frame_id))
     session->Send("Page.navigate", devtools::NavigateParams(url, frame_id));
+}
+
+void BrowserImpl::ReplaceErrorPage(const std::string& frame_id, const std::string& failed_url) {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  // From the error page itself, so that the failed address keeps one entry in the history: a
+  // navigation from outside may reach the browser before the error page's commit does and add a
+  // second entry, to which Back would return and fail again.
+  Evaluate(frame_id, "location.replace(" + devtools::Json(failed_url).dump() + ")");
 }
 
 }  // namespace engine

@@ -9,6 +9,11 @@ namespace engine {
 
 namespace {
 
+// How long the browser may take to end by itself once asked to close: as it ends it writes its
+// profile, the player's sign-in among it, in a few hundred ms when all is well. With the second
+// allowed for the answer to Browser.close, the client's end stays under 3 s.
+constexpr unsigned kBrowserEndMs = 1500;
+
 // The folder and all in it, quietly.
 void RemoveFolder(const std::wstring& folder) {
   std::wstring from = folder;
@@ -54,7 +59,7 @@ void Engine::Shutdown() {
     if (connection_) connection_->Cut();
     return;
   }
-  if (process_) process_->Stop(1000);
+  if (process_) process_->Stop(kBrowserEndMs);
   process_.reset();
   if (connection_ && !connection_->Close(1000)) Log("the DevTools connection did not stop in time");
   connection_.reset();

@@ -116,7 +116,7 @@ void Engine::OnTargetDetached(const devtools::DetachedTarget& detached) {
   if (!session) return;
   session->Close();
   for (auto& browser : std::vector(browsers_)) {
-    if (browser->session() == session) browser->CloseNow();
+    if (browser->session() == session) browser->OnPageGone();
   }
 }
 

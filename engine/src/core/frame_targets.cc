@@ -33,7 +33,7 @@ void BrowserImpl::OnTargetAttached(const devtools::AttachedTarget& target) {
   });
   child->Send("Page.enable", {});
   child->Send("Page.setLifecycleEventsEnabled", {{"enabled", true}});
-  child->Send("Fetch.enable", devtools::DocumentFetchPatterns());
+  child->Send("Fetch.enable", devtools::PageFetchParams());
   child->Send("Network.enable", {});
   AutoAttachFrames(*child);
   child->Send("Runtime.runIfWaitingForDebugger", {});

@@ -4,14 +4,18 @@
 
 #include "core/engine.h"
 #include "common/log.h"
+#include "core/post_back.h"
 #include "common/text.h"
+#include "devtools/base64.h"
 #include "launch/host_path.h"
 #include "view/clipboard.h"
 #include "view/cursor.h"
 #include "view/file_chooser.h"
 #include "view/js_dialogs.h"
 #include "view/page_script.h"
+#include "view/page_tooltip.h"
 #include "view/select_popup.h"
+#include "view/text_menu.h"
 
 namespace engine {
 
@@ -23,10 +27,20 @@ LPARAM PackPoint(LONG x, LONG y) {
   return MAKELPARAM(static_cast<short>(x), static_cast<short>(y));
 }
 
-// The browser reads files on its own side: under Wine, the host's path.
-std::string BrowserSidePath(const std::wstring& path) {
-  if (RunningUnderWine()) return Utf8(ToHostPath(path).value_or(path));
-  return Utf8(path);
+// A cursor's file larger than this (base64) is no cursor a browser would show.
+constexpr size_t kMaxCursorFileChars = 256 * 1024;
+
+std::string ImageCursorKey(const CssCursor& cursor) {
+  if (!cursor.hot_spot) return cursor.image_url;
+  return cursor.image_url + " " + std::to_string(cursor.hot_spot->x) + " " +
+         std::to_string(cursor.hot_spot->y);
+}
+
+// The hot spot: as the page's CSS gives it, or as a .cur file gives it, or the top left.
+POINT HotSpotOf(const CssCursor& cursor, const std::string& file_base64) {
+  if (cursor.hot_spot) return *cursor.hot_spot;
+  const auto head = Base64Decode(file_base64.substr(0, 44));
+  return (head ? CurFileHotSpot(*head) : std::nullopt).value_or(POINT{0, 0});
 }
 
 }  // namespace
@@ -52,7 +66,6 @@ void PageUi::Attach(const std::string& main_frame_id) {
   send_("Page.addScriptToEvaluateOnNewDocument",
         {{"source", ViewPageScript()}, {"worldName", kViewWorld}}, {});
   send_("Page.setInterceptFileChooserDialog", {{"enabled", true}}, {});
-  send_("Browser.setDownloadBehavior", {{"behavior", "deny"}}, {});
 }
 
 const PageUi::Events& PageUi::PageEvents() {
@@ -107,9 +120,7 @@ void PageUi::OnViewReport(const devtools::Json& report, int context_id) {
   const std::string kind = devtools::StringAt(report, "kind");
   HWND window = window_();
   if (kind == "cursor") {
-    LPCWSTR cursor = SystemCursorFor(devtools::StringAt(report, "cursor"));
-    PostMessageW(window, kSetPageCursor, 0,
-                 reinterpret_cast<LPARAM>(cursor ? LoadCursorW(nullptr, cursor) : nullptr));
+    OnCursor(ParseCssCursor(devtools::StringAt(report, "cursor")), context_id);
   } else if (kind == "caret") {
     auto pixel = [&](const char* side) {
       return std::lround(devtools::NumberAt(report, side).value_or(0.0));
@@ -123,14 +134,108 @@ void PageUi::OnViewReport(const devtools::Json& report, int context_id) {
     });
   } else if (kind == "select") {
     if (auto popup = ParseSelectReport(report)) ShowSelect(std::move(*popup), context_id);
+  } else if (kind == "menu") {
+    if (auto menu = ParseTextMenuReport(report)) OpenTextMenu(*menu, context_id);
+  } else if (kind == "tooltip") {
+    if (auto target = ParseTooltipReport(report)) {
+      OnWindow([target = std::move(*target)](HWND window) {
+        SendMessageW(window, kSetPageTooltip, 0, reinterpret_cast<LPARAM>(&target));
+      });
+    }
   }
+}
+
+void PageUi::OpenTextMenu(const TextMenuState& menu, int context_id) {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  OnWindow([weak = weak_from_this(), menu, context_id](HWND window) {
+    const std::optional<TextCommand> chosen = ShowTextMenu(window, menu);
+    if (!chosen) return;
+    const std::wstring paste =
+        *chosen == TextCommand::kPaste ? ReadClipboardText(window).value_or(L"") : L"";
+    PostBack<PageUi>(weak, [command = *chosen, paste, context_id](PageUi& page) {
+      // In the input's order: what the player types next goes after the edit.
+      page.input_.PushAndHold(
+          {"Runtime.evaluate",
+           {{"expression", EditExpression(TextCommandName(command), Utf8(ToPageLineEnds(paste)))},
+            {"contextId", context_id},
+            {"userGesture", true}}});
+    });
+  });
+}
+
+void PageUi::OnCursor(const CssCursor& cursor, int context_id) {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  const unsigned shown = ++cursors_shown_;
+  if (!cursor.image_url.empty()) {
+    if (const auto known = image_cursors_.find(ImageCursorKey(cursor));
+        known != image_cursors_.end()) {
+      UseImageCursor(known->second, shown);
+      return;
+    }
+    ReadImageCursor(cursor, context_id, shown);
+  }
+  // Until the image is read, and when it cannot be: the keyword it falls back to. Cursors go as
+  // window tasks, image or not, so that the window takes them in the order asked for.
+  LPCWSTR system = SystemCursorFor(cursor.keyword);
+  HCURSOR shared = system ? LoadCursorW(nullptr, system) : nullptr;
+  OnWindow([shared](HWND window) {
+    SendMessageW(window, kSetPageCursor, 0, reinterpret_cast<LPARAM>(shared));
+  });
+}
+
+void PageUi::ReadImageCursor(const CssCursor& cursor, int context_id, unsigned shown) {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  const auto frame = view_contexts_.find(context_id);
+  if (frame == view_contexts_.end()) return;
+  // The browser loaded the image with the page's style, whatever its origin; its bytes are
+  // decoded in the page's renderer, so that no image of the page's is decoded here.
+  send_("Page.getResourceContent", {{"frameId", frame->second}, {"url", cursor.image_url}},
+        [weak = weak_from_this(), cursor, context_id, shown](const devtools::Message& reply) {
+          const std::string file = devtools::StringAt(reply.result, "content");
+          auto page = weak.lock();
+          if (!page || file.empty() || file.size() > kMaxCursorFileChars ||
+              !devtools::FlagAt(reply.result, "base64Encoded"))
+            return;
+          const POINT hot_spot = HotSpotOf(cursor, file);
+          page->send_("Runtime.evaluate",
+                      {{"expression", CursorPixelsExpression(file)},
+                       {"contextId", context_id},
+                       {"awaitPromise", true},
+                       {"returnByValue", true}},
+                      [weak, key = ImageCursorKey(cursor), hot_spot,
+                       shown](const devtools::Message& reply) {
+                        auto page = weak.lock();
+                        const auto result = reply.result.find("result");
+                        if (!page || result == reply.result.end() || !result->is_object()) return;
+                        std::optional<CursorImage> image =
+                            ParseCursorPixels(result->value("value", devtools::Json()));
+                        if (!image) return;
+                        image->hot_spot = hot_spot;
+                        auto decoded = std::make_shared<const CursorImage>(std::move(*image));
+                        if (page->image_cursors_.size() >= kMaxImageCursors)
+                          page->image_cursors_.clear();
+                        page->image_cursors_[key] = decoded;
+                        page->UseImageCursor(decoded, shown);
+                      });
+        });
+}
+
+void PageUi::UseImageCursor(std::shared_ptr<const CursorImage> image, unsigned shown) {
+  VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  // The mouse has moved on to another cursor meanwhile.
+  if (shown != cursors_shown_) return;
+  OnWindow([image = std::move(image)](HWND window) {
+    velmora::UniqueIcon cursor = CreateImageCursor(*image);
+    if (cursor)
+      SendMessageW(window, kSetPageImageCursor, 0, reinterpret_cast<LPARAM>(cursor.release()));
+  });
 }
 
 void PageUi::ShowSelect(SelectPopup popup, int context_id) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   OnWindow([weak = weak_from_this(), popup = std::move(popup), context_id](HWND window) {
     const std::optional<int> chosen = ShowSelectPopup(window, popup);
-    PostBack(weak, [chosen, context_id](PageUi& page) {
+    PostBack<PageUi>(weak, [chosen, context_id](PageUi& page) {
       page.Evaluate(context_id, ChooseOptionExpression(chosen.value_or(-1)));
     });
   });
@@ -149,7 +254,7 @@ void PageUi::OnJsDialog(const devtools::JavascriptDialog& dialog) {
   const bool offers_stop = may_stop && dialog_streak_.OpensWithOffer(DialogStreak::Clock::now());
   OnWindow([weak = weak_from_this(), request = *request, offers_stop](HWND window) {
     const JsDialogAnswer answer = ShowJsDialog(window, request, offers_stop);
-    PostBack(weak, [answer](PageUi& page) {
+    PostBack<PageUi>(weak, [answer](PageUi& page) {
       page.dialog_streak_.Answered(DialogStreak::Clock::now());
       if (answer.stop_dialogs) page.dialogs_stopped_ = true;
       page.send_("Page.handleJavaScriptDialog", JsDialogAnswerParams(answer), {});
@@ -166,8 +271,9 @@ void PageUi::OnFileChooser(const devtools::FileChooser& chooser) {
         ShowFileChooser(TopLevel(window), multiple);
     if (!files) return;
     devtools::Json paths = devtools::Json::array();
-    for (const auto& file : *files) paths.push_back(BrowserSidePath(file));
-    PostBack(weak, [node, paths](PageUi& page) {
+    // The browser reads the files on its own side.
+    for (const auto& file : *files) paths.push_back(Utf8(BrowserSidePath(file)));
+    PostBack<PageUi>(weak, [node, paths](PageUi& page) {
       page.send_("DOM.setFileInputFiles", {{"files", paths}, {"backendNodeId", node}}, {});
     });
   });
@@ -200,12 +306,6 @@ void PageUi::Evaluate(int context_id, const std::string& expression) {
 void PageUi::OnWindow(WindowTasks::Task task) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   tasks_->Post(window_(), std::move(task));
-}
-
-void PageUi::PostBack(std::weak_ptr<PageUi> page, std::function<void(PageUi&)> task) {
-  Engine::Get().Post([weak = std::move(page), task = std::move(task)] {
-    if (auto page = weak.lock()) task(*page);
-  });
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 // What a windowed browser shows natively and headless Chromium shows nowhere,
 // for one page: JavaScript dialogs, <select> dropdowns, the file chooser,
-// the mouse cursor, the clipboard and the IME's caret. It also keeps the
-// page's input in order (view/input_queue.h) and refuses downloads, as this
-// program has no download handler.
+// the mouse cursor (the page's own images too), the clipboard, the IME's
+// caret, the text menu and title tooltips. It also keeps the page's input in
+// order (view/input_queue.h). Downloads are core/page_downloads.h's.
 //
 // Threads: every method runs on the engine's callback thread. The native parts run
 // as window tasks on the child window's thread and post their answers back
@@ -26,7 +26,10 @@
 
 namespace engine {
 
+struct CssCursor;
+struct CursorImage;
 struct SelectPopup;
+struct TextMenuState;
 
 class PageUi : public std::enable_shared_from_this<PageUi> {
  public:
@@ -58,12 +61,15 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
   void OnContextDestroyed(const devtools::ExecutionContext& context);
   void OnContextsCleared(const devtools::NoParams&);
   void ShowSelect(SelectPopup popup, int context_id);
+  void OpenTextMenu(const TextMenuState& menu, int context_id);
+  void OnCursor(const CssCursor& cursor, int context_id);
+  // The page's image for the cursor: read from the frame's resources, then
+  // decoded in the view's world of that frame.
+  void ReadImageCursor(const CssCursor& cursor, int context_id, unsigned shown);
+  void UseImageCursor(std::shared_ptr<const CursorImage> image, unsigned shown);
   void Evaluate(int context_id, const std::string& expression);
   // Runs `task` on the window's thread.
   void OnWindow(WindowTasks::Task task);
-  // From the window's thread: runs `task` back on the callback thread, if the
-  // page still lives.
-  static void PostBack(std::weak_ptr<PageUi> page, std::function<void(PageUi&)> task);
 
   Send send_;
   std::shared_ptr<WindowTasks> tasks_;
@@ -74,6 +80,12 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
   // The page's dialogs, until its next document.
   DialogStreak dialog_streak_;
   bool dialogs_stopped_ = false;
+  // Counts the cursors the page asked for: an image that comes once the
+  // mouse has moved on to another cursor is not shown.
+  unsigned cursors_shown_ = 0;
+  // Image cursors already decoded, by address and hot spot; a few at most.
+  static constexpr size_t kMaxImageCursors = 16;
+  std::map<std::string, std::shared_ptr<const CursorImage>> image_cursors_;
 };
 
 }  // namespace engine

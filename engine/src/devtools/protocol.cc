@@ -1,5 +1,9 @@
 #include "devtools/protocol.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 #include "devtools/base64.h"
 
 namespace engine::devtools {
@@ -70,6 +74,23 @@ std::string BuildCommand(int id, const std::string& method, const Json& params,
   return command.dump();
 }
 
+std::string RedactedForTrace(std::string text) {
+  // Header names come in either case (HTTP/2 sends them lowercase).
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  constexpr std::string_view kName = "authorization\":";
+  for (size_t at = lower.find(kName); at != std::string::npos; at = lower.find(kName, at + 1)) {
+    size_t i = text.find_first_not_of(' ', at + kName.size());
+    if (i == std::string::npos || text[i] != '"') continue;
+    // The string value, up to its closing quote.
+    for (++i; i < text.size() && text[i] != '"'; ++i) {
+      if (text[i] == '\\' && i + 1 < text.size()) text[i++] = '*';
+      text[i] = '*';
+    }
+  }
+  return text;
+}
+
 std::optional<AttachedTarget> ParseAttachedToTarget(const Json& params) {
   const auto info = params.find("targetInfo");
   if (info == params.end() || !info->is_object()) return std::nullopt;
@@ -108,8 +129,11 @@ std::optional<NavigatedFrame> ParseFrameNavigated(const Json& params) {
   const auto frame = params.find("frame");
   if (frame == params.end() || !frame->is_object()) return std::nullopt;
   NavigatedFrame navigated{StringAt(*frame, "id"), StringAt(*frame, "parentId"),
-                           StringAt(*frame, "name"), StringAt(*frame, "url")};
+                           StringAt(*frame, "name"), StringAt(*frame, "url"),
+                           StringAt(*frame, "unreachableUrl")};
   navigated.url += StringAt(*frame, "urlFragment");
+  navigated.unreachable_url.resize(
+      std::min(navigated.unreachable_url.find('#'), navigated.unreachable_url.size()));
   if (navigated.frame_id.empty()) return std::nullopt;
   return navigated;
 }
@@ -140,6 +164,36 @@ std::optional<BindingCall> ParseBindingCalled(const Json& params) {
                    IntAt(params, "executionContextId").value_or(0)};
   if (call.name.empty()) return std::nullopt;
   return call;
+}
+
+std::optional<AuthRequest> ParseAuthRequired(const Json& params) {
+  const auto challenge = params.find("authChallenge");
+  if (challenge == params.end() || !challenge->is_object()) return std::nullopt;
+  AuthRequest request{StringAt(params, "requestId"), StringAt(*challenge, "source") == "Proxy",
+                      StringAt(*challenge, "origin"), StringAt(*challenge, "realm")};
+  if (request.request_id.empty()) return std::nullopt;
+  return request;
+}
+
+std::optional<DownloadStart> ParseDownloadWillBegin(const Json& params) {
+  DownloadStart start{StringAt(params, "guid"), StringAt(params, "frameId"),
+                      StringAt(params, "url"), StringAt(params, "suggestedFilename")};
+  if (start.guid.empty()) return std::nullopt;
+  return start;
+}
+
+std::optional<DownloadProgress> ParseDownloadProgress(const Json& params) {
+  const std::string state = StringAt(params, "state");
+  DownloadProgress progress{StringAt(params, "guid")};
+  if (state == "completed") {
+    progress.state = DownloadState::kCompleted;
+  } else if (state == "canceled") {
+    progress.state = DownloadState::kCanceled;
+  } else if (state != "inProgress") {
+    return std::nullopt;
+  }
+  if (progress.guid.empty()) return std::nullopt;
+  return progress;
 }
 
 std::optional<NoParams> ParseNoParams(const Json&) { return NoParams{}; }
@@ -191,6 +245,10 @@ std::optional<JavascriptDialog> ParseJavascriptDialogOpening(const Json& params)
                           StringAt(params, "defaultPrompt"), StringAt(params, "url")};
 }
 
+std::optional<DialogClosed> ParseJavascriptDialogClosed(const Json& params) {
+  return DialogClosed{FlagAt(params, "result")};
+}
+
 std::optional<FileChooser> ParseFileChooserOpened(const Json& params) {
   return FileChooser{IntAt(params, "backendNodeId").value_or(0),
                      StringAt(params, "mode") == "selectMultiple"};
@@ -229,6 +287,26 @@ Json DocumentFetchPatterns() {
   return {{"patterns",
            {{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Request"}},
             {{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Response"}}}}};
+}
+
+Json PageFetchParams() {
+  Json params = DocumentFetchPatterns();
+  params["handleAuthRequests"] = true;
+  return params;
+}
+
+Json ContinueWithAuthParams(const std::string& request_id,
+                            const std::optional<Credentials>& credentials) {
+  Json answer = {{"response", credentials ? "ProvideCredentials" : "CancelAuth"}};
+  if (credentials) {
+    answer["username"] = credentials->user;
+    answer["password"] = credentials->password;
+  }
+  return {{"requestId", request_id}, {"authChallengeResponse", answer}};
+}
+
+Json DownloadBehaviorParams(const std::string& folder) {
+  return {{"behavior", "allowAndName"}, {"downloadPath", folder}, {"eventsEnabled", true}};
 }
 
 Json DeviceMetricsParams(int width, int height) {

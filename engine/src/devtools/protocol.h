@@ -32,6 +32,9 @@ std::optional<Message> ParseMessage(const std::string& text);
 
 std::string BuildCommand(int id, const std::string& method, const Json& params,
                          const std::string& session_id);
+// A message as the trace may show it: the values of Authorization and
+// Proxy-Authorization headers blanked, since they carry a password.
+std::string RedactedForTrace(std::string text);
 
 // One member of an object, read whatever the browser or a page put there:
 // a missing member, and one of another type, read as the empty string, false
@@ -90,6 +93,11 @@ struct JavascriptDialog {
   std::string url;
 };
 std::optional<JavascriptDialog> ParseJavascriptDialogOpening(const Json& params);
+// Page.javascriptDialogClosed: whether the dialog was accepted.
+struct DialogClosed {
+  bool accepted = false;
+};
+std::optional<DialogClosed> ParseJavascriptDialogClosed(const Json& params);
 
 // Page.fileChooserOpened.
 struct FileChooser {
@@ -139,6 +147,9 @@ struct NavigatedFrame {
   std::string parent_id;
   std::string name;
   std::string url;
+  // When the frame now shows the browser's own error page: the address that
+  // failed, without its fragment, as the document request named it. Else empty.
+  std::string unreachable_url;
 };
 std::optional<NavigatedFrame> ParseFrameNavigated(const Json& params);
 
@@ -166,6 +177,32 @@ struct BindingCall {
 };
 std::optional<BindingCall> ParseBindingCalled(const Json& params);
 
+// Fetch.authRequired: a site, or the proxy on the way to it, asks for a user
+// name and password before it answers a document request.
+struct AuthRequest {
+  std::string request_id;
+  bool from_proxy = false;
+  std::string origin;  // of whoever asks: the site, or the proxy
+  std::string realm;   // the asker's own words, as it sent them
+};
+std::optional<AuthRequest> ParseAuthRequired(const Json& params);
+
+// Browser.downloadWillBegin and Browser.downloadProgress, on the session of
+// the page that started the download.
+struct DownloadStart {
+  std::string guid;
+  std::string frame_id;
+  std::string url;
+  std::string suggested_name;  // the server's or the page's; untrusted
+};
+std::optional<DownloadStart> ParseDownloadWillBegin(const Json& params);
+enum class DownloadState { kInProgress, kCompleted, kCanceled };
+struct DownloadProgress {
+  std::string guid;
+  DownloadState state = DownloadState::kInProgress;
+};
+std::optional<DownloadProgress> ParseDownloadProgress(const Json& params);
+
 // Replies.
 // Page.getNavigationHistory.
 struct NavigationHistory {
@@ -177,7 +214,22 @@ NavigationHistory ParseNavigationHistory(const Json& result);
 // Command parameters.
 Json AutoAttachParams();
 Json CreateTargetParams();
+// Pauses document requests only; a popup's are all failed.
 Json DocumentFetchPatterns();
+// The player's pages and their frames: document requests paused, and each
+// sign-in a site or proxy asks for on the way (Fetch.authRequired).
+Json PageFetchParams();
+// Credentials for that request alone; none: the asker's own answer (its 401
+// or 407 page) is shown.
+struct Credentials {
+  std::string user;
+  std::string password;
+};
+Json ContinueWithAuthParams(const std::string& request_id,
+                            const std::optional<Credentials>& credentials);
+// Downloads are saved in `folder` (the browser's own path) under their guid,
+// with their events on the session that sends it.
+Json DownloadBehaviorParams(const std::string& folder);
 Json DeviceMetricsParams(int width, int height);
 Json ScreencastParams();
 Json NavigateParams(const std::string& url, const std::string& frame_id);

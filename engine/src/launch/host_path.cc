@@ -79,4 +79,8 @@ std::wstring ToDosPath(const std::wstring& host_path) {
   return HostPathOnZDrive(host_path);
 }
 
+std::wstring BrowserSidePath(const std::wstring& dos_path) {
+  return RunningUnderWine() ? ToHostPath(dos_path).value_or(dos_path) : dos_path;
+}
+
 }  // namespace engine

@@ -19,6 +19,9 @@ bool RunningUnderWine();
 std::optional<std::wstring> ToHostPath(const std::wstring& dos_path);
 // The Windows path of a host path.
 std::wstring ToDosPath(const std::wstring& host_path);
+// The path by which the browser, a host program under Wine, knows a file or
+// folder of ours: the host's path under Wine, the path itself on Windows.
+std::wstring BrowserSidePath(const std::wstring& dos_path);
 
 }  // namespace engine
 

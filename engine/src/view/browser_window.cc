@@ -1,8 +1,12 @@
 #include "view/browser_window.h"
 
+#include <windowsx.h>
+
 #include <string_view>
 
+#include "view/download_prompts.h"
 #include "view/loading_indicator.h"
+#include "view/page_tooltip.h"
 #include "view/view_input.h"
 #include "view/window_tasks.h"
 
@@ -17,6 +21,7 @@ struct WindowState {
   std::shared_ptr<ViewSurface> surface;
   CefRefPtr<ViewEvents> events;
   ViewInput input;
+  PageTooltip tooltip;
   bool* attached;         // set once the window has taken the state over
   bool sweeping = false;  // the sweep's timer runs
 };
@@ -63,13 +68,17 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       Paint(hwnd, *state);
       return 0;
     case WM_TIMER:
-      if (wparam != kSweepTimer) break;
-      MoveSweepOn(hwnd, *state);
+      if (wparam == PageTooltip::kPauseTimer) {
+        state->tooltip.OnTimer(hwnd);
+      } else if (wparam == kSweepTimer) {
+        MoveSweepOn(hwnd, *state);
+      }
       return 0;
     case WM_ERASEBKGND:
       return 1;  // painting covers every pixel
     case WM_SIZE:
       state->events->OnViewResized(LOWORD(lparam), HIWORD(lparam));
+      PlaceDownloadNotice(hwnd);
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
@@ -92,6 +101,23 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     case kRunWindowTasks:
       state->events->OnViewTasks(hwnd);
       return 0;
+    case kSetPageTooltip:
+      state->tooltip.Set(hwnd, *reinterpret_cast<const TooltipTarget*>(lparam));
+      return 0;
+    case WM_MOUSEMOVE:
+      state->tooltip.OnMouseMove(hwnd, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+      break;
+    case WM_MOUSELEAVE:
+      state->tooltip.OnMouseMove(hwnd, {-1, -1});
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      state->tooltip.Dismiss(hwnd);
+      break;
     default:
       break;
   }
@@ -131,13 +157,14 @@ HWND CreateBrowserWindow(const CefWindowInfo& info, std::shared_ptr<ViewSurface>
   // The window owns its state from WM_NCCREATE on and frees it in
   // WM_NCDESTROY, also when creation fails part way.
   bool attached = false;
-  auto* state = new WindowState{std::move(surface), std::move(events), {}, &attached};
+  auto* state = new WindowState{std::move(surface), std::move(events), {}, {}, &attached};
   const std::wstring name = info.window_name.str
                                 ? std::wstring(info.window_name.str, info.window_name.length)
                                 : std::wstring();
-  HWND hwnd = CreateWindowExW(info.ex_style, kClassName, name.c_str(), info.style, info.x, info.y,
-                              info.width, info.height, info.parent_window, info.menu,
-                              GetModuleHandleW(nullptr), state);
+  // Its own bars (the download notice) are not painted over by the frames.
+  HWND hwnd = CreateWindowExW(info.ex_style, kClassName, name.c_str(), info.style | WS_CLIPCHILDREN,
+                              info.x, info.y, info.width, info.height, info.parent_window,
+                              info.menu, GetModuleHandleW(nullptr), state);
   if (!attached) delete state;
   return hwnd;
 }

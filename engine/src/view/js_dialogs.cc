@@ -27,14 +27,8 @@ std::optional<JsDialogRequest> JsDialogRequestFor(const devtools::JavascriptDial
 }
 
 std::wstring JsDialogCaption(const std::string& url) {
-  const size_t scheme = url.find("://");
-  if (scheme == std::string::npos) return L"This page says";
-  const size_t host_start = scheme + 3;
-  const size_t host_end = url.find_first_of("/?#", host_start);
-  std::string host = url.substr(host_start, host_end - host_start);
-  if (const size_t at = host.rfind('@'); at != std::string::npos) host.erase(0, at + 1);
-  if (host.empty()) return L"This page says";
-  return Wide(host) + L" says";
+  const std::wstring site = PageSite(url);
+  return site.empty() ? L"This page says" : site + L" says";
 }
 
 devtools::Json JsDialogAnswerParams(const JsDialogAnswer& answer) {
@@ -53,12 +47,17 @@ JsDialogAnswer ShowJsDialog(HWND page_window, const JsDialogRequest& request, bo
   dialog.caption = JsDialogCaption(request.url);
   dialog.message =
       request.type == JsDialogType::kBeforeUnload ? kLeavePageQuestion : request.message;
-  dialog.asks_text = request.type == JsDialogType::kPrompt;
-  dialog.default_text = request.default_prompt;
-  dialog.can_cancel = request.type != JsDialogType::kAlert;
+  if (request.type == JsDialogType::kPrompt) dialog.fields.push_back({L"", request.default_prompt});
+  if (request.type == JsDialogType::kBeforeUnload) {
+    dialog.accept_label = L"Leave";
+    dialog.cancel_label = L"Stay";
+  } else if (request.type != JsDialogType::kAlert) {
+    dialog.cancel_label = L"Cancel";
+  }
   dialog.offers_stop = offers_stop;
   const PageDialogResult result = ShowPageDialog(page_window, dialog);
-  return {result.accepted, result.text, result.stop_dialogs};
+  return {result.accepted, result.texts.empty() ? std::wstring() : result.texts.front(),
+          result.stop_dialogs};
 }
 
 }  // namespace engine

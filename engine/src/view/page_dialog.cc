@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "common/text.h"
+
 namespace engine {
 
 namespace {
@@ -66,6 +68,8 @@ struct DialogState {
   PageDialogResult result;
 };
 
+int FieldId(size_t index) { return kPageDialogTextId + static_cast<int>(index); }
+
 std::wstring ItemText(HWND dialog, int id) {
   HWND item = GetDlgItem(dialog, id);
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
@@ -76,7 +80,8 @@ std::wstring ItemText(HWND dialog, int id) {
 
 void Finish(HWND dialog, DialogState& state, bool accepted) {
   state.result.accepted = accepted;
-  if (accepted && state.dialog->asks_text) state.result.text = ItemText(dialog, kPageDialogTextId);
+  for (size_t i = 0; accepted && i < state.dialog->fields.size(); ++i)
+    state.result.texts.push_back(ItemText(dialog, FieldId(i)));
   state.result.stop_dialogs = IsDlgButtonChecked(dialog, kPageDialogStopId) == BST_CHECKED;
   EndDialog(dialog, accepted ? IDOK : IDCANCEL);
 }
@@ -89,10 +94,16 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
       state = reinterpret_cast<DialogState*>(lparam);
       EnableWindow(state->page_window, FALSE);
       PostMessageW(dialog, kFreeOwner, 0, 0);
-      if (!state->dialog->asks_text) return TRUE;  // focus on the default button
-      SetDlgItemTextW(dialog, kPageDialogTextId, state->dialog->default_text.c_str());
-      SendDlgItemMessageW(dialog, kPageDialogTextId, EM_SETSEL, 0, -1);
-      SetFocus(GetDlgItem(dialog, kPageDialogTextId));
+      for (size_t i = 0; i < state->dialog->fields.size(); ++i)
+        SetDlgItemTextW(dialog, FieldId(i), state->dialog->fields[i].text.c_str());
+      if (!state->dialog->fields.empty()) {
+        SendDlgItemMessageW(dialog, kPageDialogTextId, EM_SETSEL, 0, -1);
+        SetFocus(GetDlgItem(dialog, kPageDialogTextId));
+      } else if (state->dialog->cancel_by_default) {
+        SetFocus(GetDlgItem(dialog, IDCANCEL));
+      } else {
+        return TRUE;  // the system focuses the first button, OK
+      }
       return FALSE;  // the focus is set
     case kFreeOwner:
       EnableWindow(GetWindow(dialog, GW_OWNER), TRUE);
@@ -117,36 +128,58 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
 
 }  // namespace
 
+std::wstring PageSite(const std::string& url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return {};
+  const size_t host_start = scheme + 3;
+  const size_t host_end = url.find_first_of("/?#", host_start);
+  std::string host = url.substr(host_start, host_end - host_start);
+  if (const size_t at = host.rfind('@'); at != std::string::npos) host.erase(0, at + 1);
+  return Wide(host);
+}
+
 PageDialogResult ShowPageDialog(HWND page_window, const PageDialog& dialog) {
   constexpr short kWidth = 260, kMargin = 7, kButtonWidth = 50, kButtonHeight = 15;
+  constexpr short kLabelWidth = 50, kFieldHeight = 14;
   short y = kMargin + 40 + 5;  // below the message
-  const short text_y = y;
-  if (dialog.asks_text) y += 14 + 4;
+  const short fields_y = y;
+  y += static_cast<short>(dialog.fields.size() * (kFieldHeight + 4));
   const short stop_y = y;
   if (dialog.offers_stop) y += 10 + 6;
   const short buttons_y = y;
   const short height = buttons_y + kButtonHeight + kMargin;
-  const WORD items =
-      2 + (dialog.asks_text ? 1 : 0) + (dialog.offers_stop ? 1 : 0) + (dialog.can_cancel ? 1 : 0);
+  const bool can_cancel = !dialog.cancel_label.empty();
+  WORD items = 2 + (dialog.offers_stop ? 1 : 0) + (can_cancel ? 1 : 0);
+  for (const auto& field : dialog.fields) items += field.label.empty() ? 1 : 2;
 
   DialogTemplate form(dialog.caption, kWidth, height, items);
   form.Item(SS_LEFT | SS_NOPREFIX, kMargin, kMargin, kWidth - 2 * kMargin, 40, kPageDialogMessageId,
             kStatic, dialog.message);
-  if (dialog.asks_text) {
-    form.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, kMargin, text_y, kWidth - 2 * kMargin, 14,
-              kPageDialogTextId, kEdit, L"");
+  for (size_t i = 0; i < dialog.fields.size(); ++i) {
+    const PageDialogField& field = dialog.fields[i];
+    const short field_y = static_cast<short>(fields_y + i * (kFieldHeight + 4));
+    short field_x = kMargin;
+    if (!field.label.empty()) {
+      form.Item(SS_LEFT | SS_NOPREFIX, kMargin, field_y + 2, kLabelWidth, kFieldHeight - 2,
+                static_cast<WORD>(-1), kStatic, field.label);
+      field_x += kLabelWidth;
+    }
+    form.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | (field.secret ? ES_PASSWORD : 0), field_x,
+              field_y, kWidth - kMargin - field_x, kFieldHeight, static_cast<WORD>(FieldId(i)),
+              kEdit, L"");
   }
   if (dialog.offers_stop) {
     form.Item(BS_AUTOCHECKBOX | WS_TABSTOP, kMargin, stop_y, kWidth - 2 * kMargin, 10,
               kPageDialogStopId, kButton, L"Don't let this page create more dialogs");
   }
   const short cancel_x = kWidth - kMargin - kButtonWidth;
-  const short ok_x = dialog.can_cancel ? cancel_x - kMargin - kButtonWidth : cancel_x;
-  form.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, ok_x, buttons_y, kButtonWidth, kButtonHeight, IDOK,
-            kButton, L"OK");
-  if (dialog.can_cancel) {
-    form.Item(BS_PUSHBUTTON | WS_TABSTOP, cancel_x, buttons_y, kButtonWidth, kButtonHeight,
-              IDCANCEL, kButton, L"Cancel");
+  const short ok_x = can_cancel ? cancel_x - kMargin - kButtonWidth : cancel_x;
+  const bool ok_is_default = !(can_cancel && dialog.cancel_by_default);
+  form.Item((ok_is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, ok_x, buttons_y,
+            kButtonWidth, kButtonHeight, IDOK, kButton, dialog.accept_label);
+  if (can_cancel) {
+    form.Item((ok_is_default ? BS_PUSHBUTTON : BS_DEFPUSHBUTTON) | WS_TABSTOP, cancel_x, buttons_y,
+              kButtonWidth, kButtonHeight, IDCANCEL, kButton, dialog.cancel_label);
   }
 
   DialogState state{&dialog, page_window, {}};

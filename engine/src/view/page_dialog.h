@@ -1,7 +1,8 @@
-// The native dialog of a page's alert, confirm and prompt: a message, a line
-// of text to fill in for prompt, and, once a page has shown several in a row,
-// a box to stop its further dialogs. Built in memory, so it needs no
-// resource script. Window thread.
+// The native dialog of what a page asks of the player: alert, confirm and
+// prompt, the leave-page question, a site's sign-in, whether to keep a
+// download. A message, lines of text to fill in, and, once a page has shown
+// several in a row, a box to stop its further dialogs. Built in memory, so it
+// needs no resource script. Window thread.
 //
 // It blocks the page's own window only, as a browser's dialog blocks its tab:
 // the top-level window stays enabled, so the player can still close it (its
@@ -13,28 +14,41 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
 // The dialog's controls, for whoever drives it (tests, accessibility tools).
 inline constexpr int kPageDialogMessageId = 100;
-inline constexpr int kPageDialogTextId = 101;
 inline constexpr int kPageDialogStopId = 102;
+// The first line of text; the next ones follow it (kPageDialogTextId + 1, ...).
+inline constexpr int kPageDialogTextId = 110;
+
+struct PageDialogField {
+  std::wstring label;   // none for prompt's one line
+  std::wstring text;    // filled in at first
+  bool secret = false;  // a password: shown as dots
+};
 
 struct PageDialog {
   std::wstring caption;
   std::wstring message;
-  bool asks_text = false;  // prompt: an edit field with `default_text`
-  std::wstring default_text;
-  bool can_cancel = false;
+  std::vector<PageDialogField> fields;
+  std::wstring accept_label = L"OK";
+  std::wstring cancel_label;       // none: the dialog has only the accept button (alert)
+  bool cancel_by_default = false;  // Enter answers with Cancel, for a question whose yes can harm
   bool offers_stop = false;
 };
 
 struct PageDialogResult {
-  bool accepted = false;  // OK; false for Cancel and for a dialog closed with its window
-  std::wstring text;
+  bool accepted = false;            // false for Cancel and for a dialog closed with its window
+  std::vector<std::wstring> texts;  // of the fields, when accepted
   bool stop_dialogs = false;
 };
+
+// Who a dialog speaks for: the host (and port) of `url`, "127.0.0.1:8080";
+// empty for an address without one (data:, about:). Pure.
+std::wstring PageSite(const std::string& url);
 
 // Owned by `page_window`'s top-level window; returns when answered or when
 // that window goes away.

@@ -1,5 +1,7 @@
 #include "view/page_script.h"
 
+#include <cmath>
+
 #include "devtools/protocol.h"
 
 namespace engine {
@@ -11,10 +13,8 @@ constexpr char kScript[] = R"js((() => {
   if (typeof report !== 'function') return;
   const send = (kind, fields) => report(JSON.stringify(Object.assign({kind}, fields)));
 
-  // Rectangles in the top page's pixels, across same-origin frames.
-  const pageRect = (element) => {
-    const r = element.getBoundingClientRect();
-    let x = 0, y = 0;
+  // Points and rectangles in the top page's pixels, across same-origin frames.
+  const pagePoint = (x, y) => {
     try {
       for (let w = window; w.frameElement; w = w.parent) {
         const frame = w.frameElement.getBoundingClientRect();
@@ -22,6 +22,11 @@ constexpr char kScript[] = R"js((() => {
         y += frame.top + w.frameElement.clientTop;
       }
     } catch (e) {}
+    return {x, y};
+  };
+  const pageRect = (element) => {
+    const r = element.getBoundingClientRect();
+    const {x, y} = pagePoint(0, 0);
     return {left: r.left + x, top: r.top + y, right: r.right + x, bottom: r.bottom + y};
   };
   const editable = (el) => el.isContentEditable || el.tagName === 'TEXTAREA' ||
@@ -46,9 +51,8 @@ constexpr char kScript[] = R"js((() => {
     const el = event.target instanceof Element ? event.target : event.target.parentElement;
     if (!el) return 'default';
     const style = getComputedStyle(el);
-    let css = style.cursor;
-    // An image cursor names the keyword to fall back to last.
-    if (css.includes('url(')) css = css.split(',').pop().trim();
+    // An image cursor goes as it stands: the engine reads its image, hot spot and fallback.
+    const css = style.cursor;
     if (css !== 'auto') return css;
     if (editable(el)) return 'text';
     if (el.closest('a[href], area[href]')) return 'pointer';
@@ -126,6 +130,68 @@ constexpr char kScript[] = R"js((() => {
     select.dispatchEvent(new Event('change', {bubbles: true}));
   };
 
+  // The text menu, where the page lets a right-click through: heard last, after the page's own
+  // handlers had their say.
+  const isField = (el) => el.tagName === 'INPUT' || el.tagName === 'TEXTAREA';
+  addEventListener('contextmenu', (event) => {
+    addEventListener('contextmenu', (late) => {
+      if (late !== event || late.defaultPrevented) return;
+      const target = late.target instanceof Element ? late.target : late.target.parentElement;
+      const field = target && editable(target) ? target : null;
+      const fieldSelected = field && isField(field) && field.selectionStart !== field.selectionEnd;
+      const selected = fieldSelected || (!field && String(getSelection()) !== '') ||
+          (field && field.isContentEditable && String(getSelection()) !== '');
+      if (!field && !selected) return;
+      send('menu', Object.assign(pagePoint(late.clientX, late.clientY), {
+        editable: !!field,
+        readOnly: !!field && (field.readOnly || field.disabled),
+        secret: !!field && field.type === 'password',
+        selected: !!selected,
+        canUndo: document.queryCommandEnabled('undo'),
+        hasText: field ? (isField(field) ? field.value : field.textContent) !== '' : true,
+      }));
+    }, {once: true});
+  }, true);
+  window.__velmoraEdit = (command, text) => {
+    if (command !== 'paste') {
+      document.execCommand(command);
+      return;
+    }
+    // As a paste from the menu: the page hears of it first and may take it over.
+    const el = document.activeElement;
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    const paste = new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true});
+    if (el && el.dispatchEvent(paste)) document.execCommand('insertText', false, text);
+  };
+
+  // Titles as the native tooltip: the element under the mouse and its title, once it changes.
+  let tipElement = null;
+  addEventListener('mouseover', (event) => {
+    if (event.target.tagName === 'IFRAME' || event.target.tagName === 'FRAME') return;
+    const el = event.target instanceof Element ? event.target.closest('[title]') : null;
+    if (el === tipElement) return;
+    tipElement = el;
+    const text = el ? el.getAttribute('title') : '';
+    send('tooltip', text ? {text, rect: pageRect(el)} : {text: ''});
+  }, {capture: true, passive: true});
+
+  // An image cursor's bytes, decoded here in the page's renderer: the engine gets plain pixels.
+  window.__velmoraCursorPixels = async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes]));
+    const {width, height} = bitmap;
+    if (width > 128 || height > 128) return null;
+    const canvas = new OffscreenCanvas(width, height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const data = context.getImageData(0, 0, width, height).data;
+    let binary = '';
+    for (let i = 0; i < data.length; i += 0x8000)
+      binary += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return {width, height, pixels: btoa(binary)};
+  };
+
   // Copy and cut reach the system clipboard; paste takes the system's text.
   let pending;
   const selectedText = () => {
@@ -163,18 +229,39 @@ constexpr char kScript[] = R"js((() => {
   };
 })();)js";
 
+// A JavaScript string literal of any text (JSON's is one).
+std::string JsString(const std::string& text_utf8) {
+  return devtools::Json(text_utf8).dump(-1, ' ', false, devtools::Json::error_handler_t::replace);
+}
+
 }  // namespace
 
 std::string ViewPageScript() { return kScript; }
+
+RECT ReportedRect(const devtools::Json& report, const char* key) {
+  const auto rect = report.find(key);
+  if (rect == report.end() || !rect->is_object()) return {0, 0, 0, 0};
+  const auto pixel = [&rect](const char* side) {
+    return std::lround(devtools::NumberAt(*rect, side).value_or(0.0));
+  };
+  return {pixel("left"), pixel("top"), pixel("right"), pixel("bottom")};
+}
 
 std::string ChooseOptionExpression(int option_index) {
   return "window.__velmoraChoose && __velmoraChoose(" + std::to_string(option_index) + ")";
 }
 
 std::string PutOnPageClipboardExpression(const std::string& text_utf8) {
-  return "window.__velmoraPut && __velmoraPut(" +
-         devtools::Json(text_utf8).dump(-1, ' ', false, devtools::Json::error_handler_t::replace) +
-         ")";
+  return "window.__velmoraPut && __velmoraPut(" + JsString(text_utf8) + ")";
+}
+
+std::string EditExpression(const std::string& command, const std::string& paste_utf8) {
+  return "window.__velmoraEdit && __velmoraEdit(" + JsString(command) + ", " +
+         JsString(paste_utf8) + ")";
+}
+
+std::string CursorPixelsExpression(const std::string& image_base64) {
+  return "window.__velmoraCursorPixels && __velmoraCursorPixels(" + JsString(image_base64) + ")";
 }
 
 }  // namespace engine

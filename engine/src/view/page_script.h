@@ -1,25 +1,41 @@
 // The script the engine runs in every frame of the player's page, in a world
 // of its own (the page's scripts cannot see it): it reports what a windowed
 // browser would show natively, the cursor under the mouse, a <select> that
-// is about to open, the caret of the focused field, text the page copies;
-// and it takes the engine's answers (the option chosen, text to paste).
+// is about to open, the caret of the focused field, text the page copies, a
+// right-click that asks for the text menu, the title under the mouse; and it
+// takes the engine's answers (the option chosen, text to paste, the menu's
+// command) and decodes a cursor's image.
 #ifndef VELMORA_ENGINE_VIEW_PAGE_SCRIPT_H_
 #define VELMORA_ENGINE_VIEW_PAGE_SCRIPT_H_
 
+#include <windows.h>
+
 #include <string>
+
+#include "devtools/protocol.h"
 
 namespace engine {
 
 inline constexpr char kViewWorld[] = "__velmora_view";
 // Reports come through this binding as JSON objects with a "kind": "cursor",
-// "select", "caret" or "copy".
+// "select", "caret", "copy", "menu" or "tooltip".
 inline constexpr char kViewBinding[] = "__velmoraView";
 
 std::string ViewPageScript();
 
+// The rectangle a report names `key` ({left, top, right, bottom} in the top
+// page's pixels), rounded to whole pixels; empty when it has none.
+RECT ReportedRect(const devtools::Json& report, const char* key);
+
 // Expressions for the view's world of a frame.
 std::string ChooseOptionExpression(int option_index);  // -1: the dropdown closed unchosen
 std::string PutOnPageClipboardExpression(const std::string& text_utf8);
+// The text menu's command (view/text_menu.h), on the field it was opened on;
+// `paste_utf8` is the clipboard's text for "paste".
+std::string EditExpression(const std::string& command, const std::string& paste_utf8);
+// Evaluates, awaited and by value, to the image's {width, height, pixels}
+// (base64 RGBA), or null.
+std::string CursorPixelsExpression(const std::string& image_base64);
 
 }  // namespace engine
 

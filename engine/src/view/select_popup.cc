@@ -1,30 +1,12 @@
 #include "view/select_popup.h"
 
-#include <cmath>
-
+#include "base/scoped_handle.h"
 #include "common/text.h"
+#include "view/page_script.h"
 
 namespace engine {
 
 namespace {
-
-LONG Pixel(const devtools::Json& rect, const char* side) {
-  return std::lround(devtools::NumberAt(rect, side).value_or(0.0));
-}
-
-class PopupMenu {
- public:
-  PopupMenu() : menu_(CreatePopupMenu()) {}
-  ~PopupMenu() {
-    if (menu_) DestroyMenu(menu_);
-  }
-  PopupMenu(const PopupMenu&) = delete;
-  PopupMenu& operator=(const PopupMenu&) = delete;
-  HMENU get() const { return menu_; }
-
- private:
-  HMENU menu_;
-};
 
 // Ampersands are text in a page, not menu mnemonics.
 std::wstring MenuText(const std::wstring& label) {
@@ -77,18 +59,14 @@ std::optional<SelectPopup> ParseSelectReport(const devtools::Json& report) {
     popup.items.push_back(std::move(item));
   }
   if (popup.items.empty()) return std::nullopt;
-  const auto rect = report.find("rect");
-  if (rect != report.end() && rect->is_object()) {
-    popup.field = {Pixel(*rect, "left"), Pixel(*rect, "top"), Pixel(*rect, "right"),
-                   Pixel(*rect, "bottom")};
-  }
+  popup.field = ReportedRect(report, "rect");
   popup.selected = devtools::IntAt(report, "selected").value_or(-1);
   return popup;
 }
 
 std::optional<int> ShowSelectPopup(HWND window, const SelectPopup& popup) {
-  PopupMenu menu;
-  if (!menu.get()) return std::nullopt;
+  const velmora::UniqueMenu menu(CreatePopupMenu());
+  if (!menu) return std::nullopt;
   for (const auto& item : popup.items) AddItem(menu.get(), item, popup.selected);
   RECT field = popup.field;
   MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&field), 2);

@@ -102,10 +102,15 @@ std::optional<LRESULT> ViewInput::Handle(HWND hwnd, UINT message, WPARAM wparam,
     case WM_SETCURSOR:
       if (OnSetCursor(lparam)) return TRUE;
       return std::nullopt;
-    case kSetPageCursor: {
-      cursor_ = reinterpret_cast<HCURSOR>(lparam);
-      POINT at;
-      if (GetCursorPos(&at) && WindowFromPoint(at) == hwnd) SetCursor(cursor_);
+    case kSetPageCursor:
+      UseCursor(hwnd, reinterpret_cast<HCURSOR>(lparam));
+      image_cursor_.reset();
+      return 0;
+    case kSetPageImageCursor: {
+      velmora::UniqueIcon image(reinterpret_cast<HCURSOR>(lparam));
+      UseCursor(hwnd, image.get());
+      // The one shown before goes only once it is no longer the cursor.
+      image_cursor_ = std::move(image);
       return 0;
     }
     case kSetPageCaret:
@@ -184,6 +189,12 @@ std::optional<LRESULT> ViewInput::HandleKey(HWND hwnd, UINT message, WPARAM wpar
   // Alt+F4 still closes the top-level window.
   if (message == WM_SYSKEYDOWN && wparam == VK_F4) return std::nullopt;
   return 0;
+}
+
+void ViewInput::UseCursor(HWND hwnd, HCURSOR cursor) {
+  cursor_ = cursor;
+  POINT at;
+  if (GetCursorPos(&at) && WindowFromPoint(at) == hwnd) SetCursor(cursor_);
 }
 
 bool ViewInput::OnSetCursor(LPARAM lparam) {

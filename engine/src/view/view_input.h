@@ -1,8 +1,8 @@
 // The child window's input as the player gives it: mouse with capture while
 // a button is held, wheel with the system's scroll settings, keys and
 // characters, IME composition, the focus a click gives, the paste and reload shortcuts, and the
-// cursor the page asks for. Window thread; everything goes to the browser
-// through ViewEvents and never waits for the engine.
+// cursor the page asks for (a system one, or the page's own image). Window thread; everything goes
+// to the browser through ViewEvents and never waits for the engine.
 #ifndef VELMORA_ENGINE_VIEW_VIEW_INPUT_H_
 #define VELMORA_ENGINE_VIEW_VIEW_INPUT_H_
 
@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "base/scoped_handle.h"
 #include "view/browser_window.h"
 #include "view/ime_input.h"
 #include "view/input_translation.h"
@@ -38,7 +39,11 @@ class ViewInput {
   bool tracking_leave_ = false;
   wchar_t pending_high_surrogate_ = 0;
   ImeInput ime_;
+  void UseCursor(HWND hwnd, HCURSOR cursor);
+
   HCURSOR cursor_ = LoadCursorW(nullptr, IDC_ARROW);
+  // The page's own image, while it is the cursor or was the last one.
+  velmora::UniqueIcon image_cursor_;
 };
 
 }  // namespace engine

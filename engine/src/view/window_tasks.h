@@ -15,11 +15,18 @@ namespace engine {
 
 // The browser window's private messages.
 inline constexpr UINT kRunWindowTasks = WM_APP + 0x51;
-// lParam: the HCURSOR to show over the page (a shared system cursor).
+// Sent on the window's own thread. lParam: the HCURSOR to show over the page
+// (a shared system cursor).
 inline constexpr UINT kSetPageCursor = WM_APP + 0x52;
 // wParam: the caret's left and top, lParam: its right and bottom, in client
 // pixels (MAKELONG of two shorts each).
 inline constexpr UINT kSetPageCaret = WM_APP + 0x53;
+// Sent on the window's own thread. lParam: an HCURSOR of the page's image,
+// which the window owns from now on.
+inline constexpr UINT kSetPageImageCursor = WM_APP + 0x54;
+// Sent on the window's own thread. lParam: the TooltipTarget
+// (view/page_tooltip.h) under the mouse.
+inline constexpr UINT kSetPageTooltip = WM_APP + 0x55;
 
 class WindowTasks {
  public:

@@ -3,6 +3,7 @@
 #include <ws2tcpip.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -27,11 +28,30 @@ std::string StatusText(int status) {
       return "OK";
     case 302:
       return "Found";
+    case 401:
+      return "Unauthorized";
     case 404:
       return "Not Found";
     default:
       return "Status";
   }
+}
+
+// The value of header `name` in a request's head, or empty.
+std::string HeaderValue(const std::string& head, const std::string& name) {
+  std::string lower = head;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const size_t at = lower.find("\r\n" + name + ":");
+  if (at == std::string::npos) return {};
+  const size_t start = head.find_first_not_of(' ', at + 3 + name.size());
+  return head.substr(start, head.find("\r\n", start) - start);
+}
+
+TestResponse Answered(TestResponse response, const std::string& head) {
+  if (!response.sign_in || HeaderValue(head, "authorization") == response.sign_in->authorization)
+    return response;
+  return {401, response.sign_in->refused_body, "", "text/html; charset=utf-8",
+          "WWW-Authenticate: " + response.sign_in->challenge + "\r\n"};
 }
 
 }  // namespace
@@ -88,6 +108,7 @@ void TestHttpServer::Answer(SOCKET client) {
     if (end != std::string::npos) {
       const size_t path_start = request.find(' ') + 1;
       std::string path = request.substr(path_start, request.find(' ', path_start) - path_start);
+      const std::string head = request.substr(0, end + 2);
       request.erase(0, end + 4);
       {
         std::lock_guard lock(lock_);
@@ -95,11 +116,11 @@ void TestHttpServer::Answer(SOCKET client) {
       }
       const auto route = routes_.find(path);
       const TestResponse response =
-          route == routes_.end() ? TestResponse{404, "missing", ""} : route->second;
+          route == routes_.end() ? TestResponse{404, "missing"} : Answered(route->second, head);
       std::string reply =
           "HTTP/1.1 " + std::to_string(response.status) + " " + StatusText(response.status) +
-          "\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n" +
-          "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+          "\r\nContent-Type: " + response.content_type + "\r\nCache-Control: no-store\r\n" +
+          "Content-Length: " + std::to_string(response.body.size()) + "\r\n" + response.headers;
       if (!response.location.empty()) reply += "Location: " + response.location + "\r\n";
       reply += "\r\n" + response.body;
       send(client, reply.data(), static_cast<int>(reply.size()), 0);

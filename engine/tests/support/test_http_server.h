@@ -8,14 +8,27 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+// A route that asks for HTTP authentication: only a request with exactly
+// `authorization` gets the route's own answer; any other gets a 401 with
+// `challenge` as its WWW-Authenticate and `refused_body` as its page.
+struct TestSignIn {
+  std::string authorization;
+  std::string challenge;
+  std::string refused_body;
+};
 
 struct TestResponse {
   int status = 200;
   std::string body{};
   std::string location{};  // for redirects
+  std::string content_type = "text/html; charset=utf-8";
+  std::string headers{};  // more header lines, each ending in "\r\n"
+  std::optional<TestSignIn> sign_in{};
 };
 
 class TestHttpServer {

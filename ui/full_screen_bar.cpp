@@ -1,4 +1,4 @@
-#include "ui/form_full_screen.h"
+#include "ui/full_screen_bar.h"
 
 #include "base/client_messages.h"
 #include "ui/game_geometry.h"
