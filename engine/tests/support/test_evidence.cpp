@@ -50,17 +50,18 @@ std::string Shown(const std::wstring& path) {
 
 TestEvidence::TestEvidence()
     : folder_(EvidenceFolder()),
-      log_(folder_ + L"engine.log"),
-      previous_log_(Variable(kLogVariable)) {
+      chosen_log_(Variable(kLogVariable)),
+      log_(chosen_log_.value_or(folder_ + L"engine.log")) {
   SHCreateDirectoryExW(nullptr, folder_.c_str(), nullptr);
   // An earlier run's, of this test run alone.
-  DeleteFileW(log_.c_str());
   DeleteFileW((folder_ + kDesktopFile).c_str());
+  if (chosen_log_) return;
+  DeleteFileW(log_.c_str());
   SetEnvironmentVariableW(kLogVariable, log_.c_str());
 }
 
 TestEvidence::~TestEvidence() {
-  SetEnvironmentVariableW(kLogVariable, previous_log_ ? previous_log_->c_str() : nullptr);
+  if (!chosen_log_) SetEnvironmentVariableW(kLogVariable, nullptr);
 }
 
 void TestEvidence::CaptureDesktopIfFailed() {
@@ -71,7 +72,7 @@ void TestEvidence::CaptureDesktopIfFailed() {
 
 void TestEvidence::Finish() {
   if (!::testing::Test::HasFailure()) {
-    DeleteFileW(log_.c_str());
+    if (!chosen_log_) DeleteFileW(log_.c_str());
     RemoveDirectoryW(folder_.c_str());
     return;
   }

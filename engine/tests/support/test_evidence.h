@@ -10,9 +10,9 @@
 
 class TestEvidence {
  public:
-  // Points the program's log (VELMORA_ENGINE_LOG) at the running test's folder.
+  // Points the program's log (VELMORA_ENGINE_LOG) at the running test's folder, unless whoever
+  // runs the tests chose a log of their own.
   TestEvidence();
-  // Puts back the log the test program was started with.
   ~TestEvidence();
   TestEvidence(const TestEvidence&) = delete;
   TestEvidence& operator=(const TestEvidence&) = delete;
@@ -25,8 +25,8 @@ class TestEvidence {
 
  private:
   std::wstring folder_;
+  std::optional<std::wstring> chosen_log_;
   std::wstring log_;
-  std::optional<std::wstring> previous_log_;
   bool desktop_taken_ = false;
 };
 
