@@ -39,14 +39,8 @@ void StartEngine(const CefMainArgs& mainArgs, CefRefPtr<SimpleApp> app,
 
 int RunClient(HINSTANCE hInstance, const CefMainArgs& mainArgs, CefRefPtr<SimpleApp> app) {
   velmora::ShowWatch watch("app", "the login window", "the start", kLoginWindowBoundMs);
-  watch.Step("checking the skins");
-  DuiLib::CPaintManagerUI::SetInstance(hInstance);
-  DuiLib::CPaintManagerUI::SetResourcePath(DuiLib::CPaintManagerUI::GetInstancePath() + L"skin");
-  if (const auto broken = FindBrokenSkin(kAllSkins)) {
-    watch.Step("telling the player that a skin is broken");
-    TellPlayer(BrokenSkinMessage(*broken));
-    return kExitBrokenSkin;
-  }
+  // The browser is the slowest to come up, so it starts first, with only the profile it needs
+  // checked before it; the skins are read while it starts, and a broken one ends it again.
   watch.Step("checking the profile folder");
   const std::wstring profileFolder = GetAppDataPath();
   if (const velmora::Result<void> probe = ProbeProfileFolder(profileFolder); !probe) {
@@ -56,6 +50,15 @@ int RunClient(HINSTANCE hInstance, const CefMainArgs& mainArgs, CefRefPtr<Simple
   }
   watch.Step("starting the engine");
   StartEngine(mainArgs, app, profileFolder);
+  watch.Step("checking the skins");
+  DuiLib::CPaintManagerUI::SetInstance(hInstance);
+  DuiLib::CPaintManagerUI::SetResourcePath(DuiLib::CPaintManagerUI::GetInstancePath() + L"skin");
+  if (const auto broken = FindBrokenSkin(kAllSkins)) {
+    ShutdownEngineOnce();
+    watch.Step("telling the player that a skin is broken");
+    TellPlayer(BrokenSkinMessage(*broken));
+    return kExitBrokenSkin;
+  }
 
   watch.Step("making the login window");
   auto login = std::make_unique<CDuiFormLogin>();

@@ -6,8 +6,9 @@
 
 #include "UIlib.h"
 
-// The skins are read before anything else starts, so that a broken installation says which file is
-// wrong instead of bringing the browser up and ending without a word. Main thread.
+// The skins and their images are read before any window is made, while the browser starts, so
+// that a broken installation says which file is wrong instead of ending without a word or showing
+// the login window without its art. Main thread.
 
 // The first of `files` (relative to the toolkit's resource path) that the toolkit cannot build,
 // with the toolkit's reason; nothing when every one builds.

@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
-# Prints Velmora's figures, each beside its floor measured in the same run, from
-# one run against the demo portal on a desktop with a window manager.
+# Prints Velmora's figures, each beside the browser's own app window and its floor
+# measured in the same run, against the demo portal on a desktop with a window manager.
 # Not part of make test: figures are printed, never asserted.
 #   bench/run-bench.sh [--rounds N]   (after a build; VELMORA_BUILD_DIR picks the build folder)
-# The browser's native floor client needs node 20 or later (its built-in WebSocket).
+# The browser's native floor client runs on node.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 if [ -z "${VELMORA_BENCH_INNER:-}" ]; then
-  node_major=$(node --version 2>/dev/null | sed -n 's/^v\([0-9]*\).*/\1/p')
-  if [ -z "$node_major" ] || [ "$node_major" -lt 20 ]; then
-    echo "run-bench: node 20 or later is needed for the browser's floor client" >&2
+  if ! command -v node >/dev/null; then
+    echo "run-bench: node is needed for the browser's floor client" >&2
     exit 1
   fi
   VELMORA_BENCH_INNER=1 exec "$root/scripts/with-display.sh" "$0" "$@"

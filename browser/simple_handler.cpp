@@ -1,17 +1,16 @@
 #include "browser/simple_handler.h"
 
-#include <shellapi.h>
-
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include "base/client_messages.h"
+#include "base/log.h"
 #include "browser/game_marker.h"
 #include "browser/load_error_page.h"
 #include "browser/main_window.h"
 #include "browser/popup_scheme.h"
 #include "browser/portal_login_page.h"
+#include "browser/shell_thread.h"
 #include "browser/shell_url.h"
 
 std::atomic<HWND> g_hMainWnd{nullptr};
@@ -19,11 +18,27 @@ CefRefPtr<SimpleHandler> g_simpleHandler = new SimpleHandler();
 
 namespace {
 
-void OpenWithShell(const std::wstring& url) {
-  ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOW);
-}
+void OpenWithShell(const std::wstring& url) { OpenWithShellInTurn(url); }
 
 std::atomic<SimpleHandler::ShellOpen> g_shellOpen{OpenWithShell};
+
+// Frames nest no deeper than this in any page a browser shows.
+constexpr int kMaxFrameDepth = 64;
+
+// The page a frame shows, for its site: its own, or while it shows none of its own yet (before its
+// first page, about:blank, about:srcdoc) that of the frame that holds it.
+std::wstring FrameDocument(CefRefPtr<CefFrame> frame) {
+  for (int depth = 0; frame && depth < kMaxFrameDepth; ++depth, frame = frame->GetParent()) {
+    std::wstring url = frame->GetURL().ToWString();
+    if (!url.empty() && !url.starts_with(L"about:")) return url;
+  }
+  return {};
+}
+
+// As the shell looks variables up when it expands them: in this process's environment.
+bool IsVariableOfThisProcess(std::wstring_view name) {
+  return GetEnvironmentVariableW(std::wstring(name).c_str(), nullptr, 0) > 0;
+}
 
 }  // namespace
 
@@ -60,8 +75,12 @@ bool SimpleHandler::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
   if (!user_gesture) return true;
   const std::wstring url = target_url.ToWString();
   if (!IsShellOpenablePopupUrl(url)) return true;
-  const std::optional<std::wstring> shellUrl = ShellSafeUrl(url);
-  if (shellUrl && m_popupBudget.TrySpend(PopupBudget::Clock::now())) g_shellOpen.load()(*shellUrl);
+  velmora::Result<std::wstring> shellUrl = ShellSafeUrl(url, IsVariableOfThisProcess);
+  if (!shellUrl) {
+    velmora::Log("browser", L"a popup's address was not passed to the shell: " + shellUrl.error());
+  } else if (m_popupBudget.TrySpend(PopupBudget::Clock::now())) {
+    g_shellOpen.load()(*shellUrl);
+  }
   return true;  // no popup browser, whatever the address
 }
 
@@ -100,10 +119,14 @@ void SimpleHandler::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame
   frame->LoadString(CefString(page), failedUrl);
 }
 
-bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame>,
+bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                    CefRefPtr<CefRequest> request, bool) {
   const std::wstring url = request->GetURL().ToWString();
-  if (!HasGameMarker(url)) return false;
+  // A frame of another site (an advert) may carry the marker as it likes: that stays an ordinary
+  // navigation of that frame.
+  if (!HasGameMarker(url) || !frame ||
+      !MayEnterGame(frame->IsMain(), FrameDocument(frame), FrameDocument(browser->GetMainFrame())))
+    return false;
   // A browser on its way out (its window closing, or closed and still finishing a navigation)
   // would otherwise open a new game window right after the player closed one.
   if (!m_bClosing && IsRegistered(browser)) {

@@ -13,9 +13,10 @@
 // The client of every browser the program makes: g_simpleHandler serves the login browser, and each
 // game window holds an instance of its own (ForGame) for its game browser. Each instance keeps a
 // registry of its browsers in creation order and applies one policy to all of them: a navigation to
-// the game announces it to the login window (unless the browser is closing), popups that the player
-// asked for go to the system's handler for web and mail addresses, failed loads show an error page,
-// page titles become the browser window's text. Where the two differ:
+// the game by the top frame or a frame of the top page's site announces it to the login window
+// (unless the browser is closing), popups that the player asked for go to the system's handler for
+// web and mail addresses, failed loads show an error page, page titles become the browser window's
+// text. Where the two differ:
 // - the login browser never loads a game address: the game window does, so that the portal sees
 //   one game per game window;
 // - a game browser whose main frame commits the portal's login page has been signed out: its
@@ -90,7 +91,8 @@ class SimpleHandler : public CefClient,
   // thread.
   [[nodiscard]] bool IsClosing() const noexcept { return m_bClosing; }
 
-  // Where a popup's address goes once it has passed the policy: the shell's "open" verb.
+  // Where a popup's address goes once it has passed the policy: the shell's "open" verb, on a
+  // thread of its own (browser/shell_thread.h).
   using ShellOpen = void (*)(const std::wstring& url);
   static void SetShellOpenForTesting(ShellOpen shellOpen) noexcept;
 

@@ -1,8 +1,9 @@
 # Sourced: points Wine at the build folder's private prefix and creates it once.
-# VELMORA_BUILD_DIR selects the build folder (default: build/ in the repo).
+# VELMORA_BUILD_DIR selects the build folder (default: build/ in the repo);
+# VELMORA_WINEPREFIX another prefix in it, for a run on a desktop of its own.
 velmora_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export VELMORA_BUILD_DIR=${VELMORA_BUILD_DIR:-$velmora_root/build}
-export WINEPREFIX=$VELMORA_BUILD_DIR/wineprefix
+export WINEPREFIX=${VELMORA_WINEPREFIX:-$VELMORA_BUILD_DIR/wineprefix}
 export WINEARCH=win32
 export WINEDEBUG=${WINEDEBUG:--all}
 # Without these overrides the first boot of a prefix asks to install Mono and Gecko, and the
@@ -19,7 +20,7 @@ if [ ! -f "$WINEPREFIX/.velmora-ready" ]; then
       wineserver -w
       touch "$WINEPREFIX/.velmora-ready"
     fi
-  ) 9>"$VELMORA_BUILD_DIR/.wineprefix.lock"
+  ) 9>"$WINEPREFIX.lock"
 fi
 
 # Debian's Wine does not look in its own font folder: without these links the

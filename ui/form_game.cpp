@@ -105,6 +105,9 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (uMsg == WM_CLOSE && AskPageBeforeClosing()) return 0;
   const LRESULT result = WindowImplBase::HandleMessage(uMsg, wParam, lParam);
   switch (uMsg) {
+    case WM_WINDOWPOSCHANGING:
+      KeepFullScreenFrame(*reinterpret_cast<WINDOWPOS*>(lParam));
+      break;
     case WM_MOVE:
     case WM_ACTIVATE:
     case WM_BROWSER_REGISTERED:

@@ -98,6 +98,8 @@ class CDuiFormGame : public CXMLWnd {
   // Another start of the client while this one runs: a hidden game comes back as from its icon.
   void OnSecondStart();
   void OnHotkey(WPARAM id);
+  // While full screen, a coming move or size of the window is bent back onto the screen.
+  void KeepFullScreenFrame(WINDOWPOS& pos) const;
   // The parts of a look, each applied by SetMode when it changes.
   void ApplyFrame(const GameWindowLook& look);
   void ApplyVisibility(bool wasShown, bool shown);

@@ -143,6 +143,12 @@ void CDuiFormGame::ApplyFrame(const GameWindowLook& look) {
   UpdateBrowserLayout();
 }
 
+void CDuiFormGame::KeepFullScreenFrame(WINDOWPOS& pos) const {
+  // Minimising is the player's, in full screen too.
+  if (IsFullScreen() && !IsIconic(GetHWND()))
+    KeepOnScreen(pos, FullScreenRect(PrimaryScreenSize()));
+}
+
 void CDuiFormGame::ApplyVisibility(bool wasShown, bool shown) {
   if (!shown) {
     ShowWindow(false, true);

@@ -37,6 +37,15 @@ RECT BrowserRect(const RECT& client) noexcept {
 
 RECT FullScreenRect(SIZE screen) noexcept { return {0, 0, screen.cx, screen.cy}; }
 
+void KeepOnScreen(WINDOWPOS& pos, const RECT& screen) noexcept {
+  if ((pos.flags & (SWP_NOMOVE | SWP_NOSIZE)) == (SWP_NOMOVE | SWP_NOSIZE)) return;
+  pos.x = screen.left;
+  pos.y = screen.top;
+  pos.cx = RectWidth(screen);
+  pos.cy = RectHeight(screen);
+  pos.flags &= ~(SWP_NOMOVE | SWP_NOSIZE);
+}
+
 RECT FullScreenPlacementRect(const RECT& workArea, SIZE screen) noexcept {
   return {-workArea.left, -workArea.top, screen.cx - workArea.left, screen.cy - workArea.top};
 }

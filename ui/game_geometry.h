@@ -41,6 +41,11 @@ inline constexpr int kBarRevealedOffset = -1;
 // rectangle is in work-area coordinates, so it is shifted by the work area's origin.
 [[nodiscard]] RECT FullScreenPlacementRect(const RECT& workArea, SIZE screen) noexcept;
 
+// A move or size of a full-screen window, bent back onto `screen`: whoever moves it (under Wine a
+// window manager answering an earlier placement late), it keeps covering the screen. A change of
+// only the z-order or the visibility passes as it is.
+void KeepOnScreen(WINDOWPOS& pos, const RECT& screen) noexcept;
+
 // The bar's first position, at the top centre of the primary screen.
 [[nodiscard]] POINT BarStartPosition(SIZE screen) noexcept;
 

@@ -1,11 +1,13 @@
-// The browser alone, launched and driven by a native DevTools client: the
-// floor the client's page figures are set beside. Prints one JSON line:
+// The browser alone, launched and driven over its DevTools pipe by a native
+// client: the floor the client's page figures are set beside. It runs the
+// browser with the switches given after "--" (the bench passes the engine's
+// own, read from the browser the client started), a fresh profile and the
+// pipe on descriptors 3 and 4, as the engine's launcher does. Prints one JSON line:
 //   {"first_frame_ms": launch to the first screencast frame of the page,
 //    "frame_bytes": its size, "click_ms": [raw press+release to the page's
-//    pointerdown handler, ...]}
-// node --experimental-websocket devtools_floor.mjs --url URL [--size 1437x866]
-//   [--clicks N] [--save-frame file.jpg] [--close 1] [--browser /usr/bin/chromium]
-//   [-- extra switches]
+//    pointerdown handler, ...], "close_ms"}
+// node devtools_floor.mjs --url URL [--size 1437x866] [--clicks N]
+//   [--save-frame file.jpg] [--close 1] [--browser /usr/bin/chromium] [-- switches]
 // --close 1 ends with Browser.close and times the browser's own end (close_ms).
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
@@ -24,49 +26,39 @@ function options(argv) {
   return result;
 }
 
-// The same quiet switches as the engine's launch, so that the two start alike.
-function switches(profile, extra) {
-  return ["--headless", "--remote-debugging-port=0", `--user-data-dir=${profile}`,
-    "--no-first-run", "--no-default-browser-check", "--disable-gpu",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--disable-default-apps", "--disable-extensions", "--disable-quic",
-    "--password-store=basic",
-    "--disable-features=Translate,MediaRouter,OptimizationHints,AutofillServerCommunication",
-    ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : []), ...extra,
-    "about:blank"];
+// The given switches with the pipe and a profile of the floor's own.
+function switches(profile, given) {
+  const kept = given.filter((word) => !word.startsWith("--user-data-dir=") &&
+    !word.startsWith("--remote-debugging-"));
+  return ["--remote-debugging-pipe", `--user-data-dir=${profile}`, ...kept];
 }
 
-function devtoolsAddress(child) {
-  return new Promise((resolve, reject) => {
-    let text = "";
-    child.stderr.on("data", (chunk) => {
-      text += chunk;
-      const found = /DevTools listening on (ws:\/\/\S+)/.exec(text);
-      if (found) resolve(found[1]);
-    });
-    child.on("exit", () => reject(new Error("the browser ended before it listened")));
-  });
-}
-
+// Messages are JSON, each ended by a NUL byte, both ways.
 class Session {
-  constructor(socket) {
-    this.socket = socket;
+  constructor(commands, messages) {
+    this.commands = commands;
     this.next = 1;
     this.replies = new Map();
     this.listeners = [];
-    socket.onmessage = (event) => {
-      const message = JSON.parse(event.data);
-      if (message.id && this.replies.has(message.id)) {
-        this.replies.get(message.id)(message);
-        this.replies.delete(message.id);
-      } else if (message.method) {
-        for (const listener of this.listeners) listener(message);
+    let pending = Buffer.alloc(0);
+    messages.on("data", (chunk) => {
+      pending = Buffer.concat([pending, chunk]);
+      for (let end; (end = pending.indexOf(0)) >= 0; pending = pending.subarray(end + 1)) {
+        this.dispatch(JSON.parse(pending.subarray(0, end).toString()));
       }
-    };
+    });
+  }
+  dispatch(message) {
+    if (message.id && this.replies.has(message.id)) {
+      this.replies.get(message.id)(message);
+      this.replies.delete(message.id);
+    } else if (message.method) {
+      for (const listener of this.listeners) listener(message);
+    }
   }
   send(method, params = {}, sessionId = undefined) {
     const id = this.next++;
-    this.socket.send(JSON.stringify({ id, method, params, sessionId }));
+    this.commands.write(JSON.stringify({ id, method, params, sessionId }) + "\0");
     return new Promise((resolve) => this.replies.set(id, resolve));
   }
   once(matches) {
@@ -129,14 +121,12 @@ async function main() {
   const profile = mkdtempSync(join(tmpdir(), "velmora-floor-"));
   const launched = performance.now();
   const child = spawn(opts.browser, switches(profile, opts.extra), {
-    stdio: ["ignore", "ignore", "pipe"], detached: true,
+    stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"], detached: true,
   });
   try {
-    const address = await withinSeconds(devtoolsAddress(child), 30, "DevTools address");
-    const socket = new WebSocket(address);
-    await withinSeconds(new Promise((resolve) => { socket.onopen = resolve; }), 10, "connection");
-    const session = new Session(socket);
-    const { result: { targetId } } = await session.send("Target.createTarget", { url: "about:blank" });
+    const session = new Session(child.stdio[3], child.stdio[4]);
+    const { result: { targetId } } = await withinSeconds(
+      session.send("Target.createTarget", { url: "about:blank" }), 30, "first target");
     const { result: { sessionId } } = await session.send("Target.attachToTarget",
       { targetId, flatten: true });
     await session.send("Page.enable", {}, sessionId);

@@ -1,9 +1,15 @@
 // The floor of the start-up and memory figures: a minimal Win32 program that
 // shows one window and waits to be ended. Given DLL names, it loads them
 // first, so that its working set can stand beside a program with that DLL set.
+// With --start-time it shows nothing: it prints the Unix time in milliseconds
+// at which its entry point ran and ends, which times Wine's start of a process.
 //   velmora_bench_window.exe [DLL ...]
+//   velmora_bench_window.exe --start-time
 #include <windows.h>
 #include <shellapi.h>
+
+#include <cstdio>
+#include <cwchar>
 
 namespace {
 
@@ -17,11 +23,32 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
+// 100 ns ticks since 1601 to milliseconds since 1970.
+double UnixMilliseconds() {
+  FILETIME now;
+  GetSystemTimePreciseAsFileTime(&now);
+  const ULONGLONG ticks = (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  return static_cast<double>(ticks - 116444736000000000ULL) / 10000.0;
+}
+
+int PrintStartTime() {
+  char line[64];
+  const int length =
+      std::snprintf(line, sizeof(line), "{\"started_ms\": %.3f}\n", UnixMilliseconds());
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, static_cast<DWORD>(length), &written, nullptr);
+  return 0;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   int count = 0;
   LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (args && count == 2 && std::wcscmp(args[1], L"--start-time") == 0) {
+    LocalFree(args);
+    return PrintStartTime();
+  }
   for (int i = 1; args && i < count; ++i) LoadLibraryW(args[i]);
   LocalFree(args);
 

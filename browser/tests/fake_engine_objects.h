@@ -21,7 +21,10 @@ class FakeFrameForTesting : public CefFrame {
   };
   std::vector<StringLoad> stringLoads;
   std::vector<std::wstring> urlLoads;
+  // What the frame tells of itself: the top frame by default, showing nothing yet.
   bool isMain = true;
+  std::wstring url;
+  CefRefPtr<CefFrame> parent;
 
   void LoadURL(const CefString& url) override { urlLoads.push_back(url.ToWString()); }
   void LoadString(const CefString& html, const CefString& url) override {
@@ -42,8 +45,8 @@ class FakeFrameForTesting : public CefFrame {
   bool IsFocused() override { return false; }
   CefString GetName() override { return {}; }
   int64 GetIdentifier() override { return 1; }
-  CefRefPtr<CefFrame> GetParent() override { return nullptr; }
-  CefString GetURL() override { return {}; }
+  CefRefPtr<CefFrame> GetParent() override { return parent; }
+  CefString GetURL() override { return url; }
   CefRefPtr<CefBrowser> GetBrowser() override { return nullptr; }
 
   IMPLEMENT_REFCOUNTING(FakeFrameForTesting);

@@ -36,4 +36,25 @@ TEST(GameMarkerTest, FindsTheMarkerExactlyAsThePortalWritesIt) {
   for (const MarkerCase& c : kMarkerCases) EXPECT_EQ(HasGameMarker(c.url), c.entersGame) << c.url;
 }
 
+// The login page is the portal's; its frames may be the portal's own or an advertiser's.
+TEST(GameMarkerTest, TheTopFrameAndFramesOfThePortalsSiteEnterTheGameOthersDoNot) {
+  constexpr const wchar_t* kPortal = L"https://www.velmora.example/zivorod/vlmr/login/";
+  const struct {
+    bool isTopFrame;
+    const wchar_t* frameDocument;
+    bool enters;
+  } cases[] = {
+      {true, kPortal, true},
+      {true, L"", true},  // the top frame before its first page
+      {false, L"https://www.velmora.example/zivorod/vlmr/frame", true},
+      {false, L"https://play.velmora.example/", true},
+      {false, L"https://ads.example.net/banner", false},
+      {false, L"http://www.velmora.example/frame", false},  // another scheme, another site
+      {false, L"data:text/html,<a>", false},
+      {false, L"", false},  // a frame of nobody's page
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MayEnterGame(c.isTopFrame, c.frameDocument, kPortal), c.enters) << c.frameDocument;
+}
+
 }  // namespace

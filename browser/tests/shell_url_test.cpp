@@ -2,9 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwctype>
 #include <string>
 
 namespace {
+
+// The variables of the tests' environment, as the shell would look them up (any letter case).
+bool IsTestVariable(std::wstring_view name) {
+  for (std::wstring_view variable : {L"EDITOR", L"DB", L"USERNAME"}) {
+    if (name.size() == variable.size() &&
+        std::equal(name.begin(), name.end(), variable.begin(),
+                   [](wchar_t a, wchar_t b) { return towupper(a) == towupper(b); }))
+      return true;
+  }
+  return false;
+}
 
 struct ShellUrlCase {
   const wchar_t* url;
@@ -17,6 +30,17 @@ constexpr ShellUrlCase kShellUrlCases[] = {
      L"https://portal.example/pay?a=1&b=%22x%22#top"},
     {L"mailto:a@b.example?subject=Hi&body=x", L"mailto:a@b.example?subject=Hi&body=x"},
     {L"mailto:a@b.example?x=!$'()*+,;=~[]", L"mailto:a@b.example?x=!$'()*+,;=~[]"},
+    // A "%" that starts no escape, which the shell would read as the start of a variable.
+    {L"https://a.example/?u=%USERNAME%&t=%HOME%",
+     L"https://a.example/?u=%25USERNAME%25&t=%25HOME%25"},
+    {L"https://a.example/?p=100%&q=%4", L"https://a.example/?p=100%25&q=%254"},
+    {L"https://a.example/?u=%2", L"https://a.example/?u=%252"},
+    // Escapes whose digits begin a variable's name: the letter after them is escaped too.
+    {L"https://a.example/?e=%EDITOR%", L"https://a.example/?e=%ED%49TOR%25"},
+    {L"https://a.example/?e=%edITOR%41", L"https://a.example/?e=%ed%49TOR%41"},
+    {L"https://a.example/?e=%EDITORS%", L"https://a.example/?e=%EDITORS%25"},
+    {L"https://a.example/?d=%DB%41", nullptr},
+    {L"https://a.example/?d=%DB", L"https://a.example/?d=%DB"},
     // What ends or splits an argument of a command line.
     {L"mailto:a@b.example\" -attach \"C:\\Users\\p\\Cookies",
      L"mailto:a@b.example%22%20-attach%20%22C:%5CUsers%5Cp%5CCookies"},
@@ -37,9 +61,10 @@ constexpr ShellUrlCase kShellUrlCases[] = {
 
 TEST(ShellUrlTest, KeepsOnlyWhatNoCommandLineSplitsOnAndEncodesTheRest) {
   for (const auto& [url, shellUrl] : kShellUrlCases) {
-    const std::optional<std::wstring> encoded = ShellSafeUrl(url);
+    velmora::Result<std::wstring> encoded = ShellSafeUrl(url, IsTestVariable);
     if (shellUrl) {
-      EXPECT_EQ(encoded, std::wstring(shellUrl)) << url;
+      ASSERT_TRUE(encoded) << url;
+      EXPECT_EQ(*encoded, std::wstring(shellUrl)) << url;
     } else {
       EXPECT_FALSE(encoded) << url;
     }
@@ -49,10 +74,12 @@ TEST(ShellUrlTest, KeepsOnlyWhatNoCommandLineSplitsOnAndEncodesTheRest) {
 TEST(ShellUrlTest, RefusesWhatWouldGrowBeyondTheLimitOnceEncoded) {
   const std::wstring head = L"mailto:a@b.example?body=";
   const std::wstring fits = head + std::wstring(kMaxShellUrlLength - head.size(), L'x');
-  EXPECT_EQ(ShellSafeUrl(fits), fits);
-  EXPECT_FALSE(ShellSafeUrl(fits + L"x"));
+  velmora::Result<std::wstring> fitting = ShellSafeUrl(fits, IsTestVariable);
+  ASSERT_TRUE(fitting);
+  EXPECT_EQ(*fitting, fits);
+  EXPECT_FALSE(ShellSafeUrl(fits + L"x", IsTestVariable));
   // Short before, three times as long after.
-  EXPECT_FALSE(ShellSafeUrl(head + std::wstring(kMaxShellUrlLength / 3, L' ')));
+  EXPECT_FALSE(ShellSafeUrl(head + std::wstring(kMaxShellUrlLength / 3, L' '), IsTestVariable));
 }
 
 }  // namespace

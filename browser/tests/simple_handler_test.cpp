@@ -225,6 +225,51 @@ TEST_F(NavigationPolicyTest, ABrowserThatIsClosingOrClosedAnnouncesNothing) {
   EXPECT_EQ(m_loginWindow.EnterGameUrls().size(), 1u);
 }
 
+// The frame hands over which frame it is and what it shows (CefFrame::IsMain, GetURL, GetParent);
+// a frame that shows nothing yet counts as the page of the frame that holds it.
+TEST_F(NavigationPolicyTest, OnlyTheTopFrameAndFramesOfItsSiteAnnounceTheGame) {
+  Browser browser = new FakeBrowserForTesting(1);
+  browser->Frame().url = L"https://www.velmora.example/zivorod/vlmr/login/";
+  g_simpleHandler->OnAfterCreated(browser.get());
+  const auto frame = [](const wchar_t* url, CefRefPtr<CefFrame> parent) {
+    CefRefPtr<FakeFrameForTesting> made = new FakeFrameForTesting;
+    made->isMain = false;
+    made->url = url;
+    made->parent = parent;
+    return made;
+  };
+  CefRefPtr<CefFrame> top = browser->GetMainFrame();
+  CefRefPtr<CefFrame> advert = frame(L"https://ads.example.net/banner", top);
+  // The login browser loads no game address itself; an advert's stays its own navigation.
+  const struct {
+    CefRefPtr<CefFrame> frame;
+    const wchar_t* url;
+    bool enters;
+  } navigations[] = {
+      {top, L"https://game.example/play?client=2&n=1", true},
+      {frame(L"https://news.velmora.example/", top), L"https://game.example/play?client=2&n=2",
+       true},
+      {frame(L"", top), L"https://game.example/play?client=2&n=3", true},
+      {frame(L"about:blank", top), L"https://game.example/play?client=2&n=4", true},
+      {advert, L"https://ads.example.net/phish?client=2", false},
+      {advert, L"https://www.velmora.example/zivorod/vlmr/?client=2", false},
+      {frame(L"", advert), L"https://ads.example.net/inner?client=2", false},
+      {frame(L"about:srcdoc", advert), L"https://ads.example.net/srcdoc?client=2", false},
+  };
+  for (const auto& [navigating, url, enters] : navigations) {
+    EXPECT_EQ(g_simpleHandler->OnBeforeBrowse(browser.get(), navigating,
+                                              new FakeRequestForTesting(url), false),
+              enters)
+        << url;
+  }
+  g_simpleHandler->OnBeforeClose(browser.get());
+  EXPECT_EQ(
+      m_loginWindow.EnterGameUrls(),
+      (std::vector<std::wstring>{
+          L"https://game.example/play?client=2&n=1", L"https://game.example/play?client=2&n=2",
+          L"https://game.example/play?client=2&n=3", L"https://game.example/play?client=2&n=4"}));
+}
+
 TEST(SignOutPolicyTest, TheGameBrowserCommittingThePortalsLoginPageSignsOut) {
   RecordingWindowForTesting observer;
   CefRefPtr<SimpleHandler> gameHandler = SimpleHandler::ForGame(L"http://g.example/login/");

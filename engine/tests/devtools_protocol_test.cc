@@ -3,6 +3,7 @@
 #include "devtools/base64.h"
 #include "devtools/net_errors.h"
 #include "devtools/protocol.h"
+#include "devtools/visibility.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,9 @@ TEST(DevToolsEventTest, RecordsOfThePagesOtherEvents) {
   const auto frame = ParseFrameEvent(Json::parse(R"({"frameId":"B2","parentFrameId":"9FA7"})"));
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->parent_id, "9FA7");
+  EXPECT_FALSE(frame->swapped);
+  EXPECT_TRUE(ParseFrameEvent(Json::parse(R"({"frameId":"B2","reason":"swap"})"))->swapped);
+  EXPECT_FALSE(ParseFrameEvent(Json::parse(R"({"frameId":"B2","reason":"remove"})"))->swapped);
   const auto lifecycle =
       ParseLifecycleEvent(Json::parse(R"({"frameId":"9FA7","loaderId":"7A","name":"load"})"));
   ASSERT_TRUE(lifecycle);
@@ -203,6 +207,51 @@ TEST(DevToolsCommandTest, ErrorPageIsServedAsUtf8Html) {
   const auto body = Base64Decode(params["body"].get<std::string>());
   ASSERT_TRUE(body);
   EXPECT_EQ(std::string(body->begin(), body->end()), "<h2>\xE4\xB8\xAD</h2>");
+}
+
+// Which frames are asked for: none while the view is hidden, whose page's window is minimised
+// too, so that it draws nothing; the screencast again when shown, once the page has begun one.
+TEST(DevToolsVisibilityTest, AHiddenPageIsAskedForNoFramesAndItsWindowIsMinimised) {
+  using To = Command::To;
+  const Command stop{To::kPage, "Page.stopScreencast", Json::object()};
+  const Command start{To::kPage, "Page.startScreencast", ScreencastParams()};
+  const Command blur{To::kPage, "Emulation.setFocusEmulationEnabled", {{"enabled", false}}};
+  const Command focus{To::kPage, "Emulation.setFocusEmulationEnabled", {{"enabled", true}}};
+  const auto window = [](const char* state) {
+    return Command{To::kBrowser,
+                   "Browser.setWindowBounds",
+                   {{"windowId", 7}, {"bounds", {{"windowState", state}}}}};
+  };
+  const struct {
+    const char* name;
+    bool hidden;
+    std::optional<int> window_id;
+    bool screencast_started;
+    std::vector<Command> commands;
+  } cases[] = {
+      {"hidden", true, 7, true, {stop, blur, window("minimized")}},
+      {"hidden before its first document", true, 7, false, {stop, blur, window("minimized")}},
+      {"hidden, window not known yet", true, std::nullopt, true, {stop, blur}},
+      {"shown", false, 7, true, {window("normal"), focus, start}},
+      {"shown before its first document", false, 7, false, {window("normal"), focus}},
+      {"shown, window not known yet", false, std::nullopt, true, {focus, start}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(VisibilityCommands(c.hidden, c.window_id, c.screencast_started), c.commands)
+        << c.name;
+  }
+  EXPECT_EQ(ParseWindowForTarget(Json::parse(R"({"windowId":7,"bounds":{}})")), 7);
+  EXPECT_EQ(ParseWindowForTarget(Json::parse(R"({"bounds":{}})")), std::nullopt);
+}
+
+TEST(DevToolsCommandTest, ThePageGetsTheViewsSizeAndTheScreenItIsOn) {
+  const Json params = DeviceMetricsParams(2560, 1440, 2560, 1440);
+  EXPECT_EQ(params["width"], 2560);
+  EXPECT_EQ(params["height"], 1440);
+  EXPECT_EQ(params["screenWidth"], 2560);
+  EXPECT_EQ(params["screenHeight"], 1440);
+  EXPECT_EQ(params["deviceScaleFactor"], 1) << "pixel for pixel";
+  EXPECT_EQ(DeviceMetricsParams(0, 0, 0, 0)["width"], 1) << "a collapsed view is still a page";
 }
 
 TEST(Base64Test, RoundTripsAndRejectsMalformedText) {

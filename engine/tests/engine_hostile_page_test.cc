@@ -1,6 +1,9 @@
 // Pages that try to reach past the page: scripts in popups, titles from
 // frames that are not the top document, titles far too long, a renderer
 // that dies.
+#include <cstdio>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "include/cef_browser.h"
@@ -43,6 +46,51 @@ TEST_F(EngineTest, TitlesComeFromTheTopDocumentAloneAndAreCut) {
     return !titles.empty() && titles.back().url.size() > 100;
   }));
   EXPECT_EQ(client_->EventsOfKind("title").back().url, std::string(4096, 'y'));
+}
+
+TEST_F(EngineTest, AConsoleFloodHoldsBackNothingThatComesAfterIt) {
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/console-flood"), {0, 0, 400, 300}));
+  ASSERT_TRUE(PumpUntil([&] { return server_->WasRequested("/flood-done"); }, 30000));
+  const ULONGLONG flood_ended = GetTickCount64();
+  // The flood's messages are ahead of the title in the pipe: read, not queued.
+  EXPECT_TRUE(PumpUntil([&] { return client_->Has("title", "after "); }, 1000));
+  const auto titles = client_->EventsOfKind("title");
+  std::printf("%s %llu ms after the page's last request\n",
+              titles.empty() ? "no title" : titles.back().url.c_str(),
+              GetTickCount64() - flood_ended);
+}
+
+TEST_F(EngineTest, AHungPageSaysSoAndOffersToWaitOrToReload) {
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/endless-loop"), {0, 0, 400, 300}));
+  ASSERT_TRUE(WaitForPaint(300, 150));
+  HWND child = BrowserWindow();
+  const auto hung_notice = [&]() -> std::optional<engine::ViewStats> {
+    std::optional<engine::ViewStats> stats = engine::TakeViewStats(child);
+    const bool shown = stats && stats->notice.starts_with(L"This page is not responding.") &&
+                       stats->notice_button_rects.size() == 2;
+    return shown ? stats : std::nullopt;
+  };
+  const auto press = [&](const RECT& button) {
+    Click((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+  };
+  Click(100, 150);
+  std::optional<engine::ViewStats> shown;
+  ASSERT_TRUE(PumpUntil([&] { return (shown = hung_notice()).has_value(); }));
+  EXPECT_EQ(shown->notice_buttons, (std::vector<std::wstring>{L"Wait", L"Reload"}));
+
+  // Wait: the frozen page again, and the notice back while it stays hung.
+  press(shown->notice_button_rects[0]);
+  EXPECT_TRUE(PumpUntil([&] { return !engine::TakeViewStats(child)->notice_shown; }, 1000));
+  ASSERT_TRUE(PumpUntil([&] { return (shown = hung_notice()).has_value(); }));
+
+  // Reload: the script is ended and the page comes back, answering clicks.
+  press(shown->notice_button_rects[1]);
+  ASSERT_TRUE(PumpUntil([&] { return !engine::TakeViewStats(child)->notice_shown; }));
+  ASSERT_TRUE(WaitForPaint(300, 150));
+  Click(300, 150);
+  EXPECT_TRUE(PumpUntil([&] { return client_->Has("title", "alive"); }));
 }
 
 TEST_F(EngineTest, AKilledRendererSaysThePageStoppedAndReloadBringsItBack) {

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +37,26 @@ TEST_F(EngineTest, ShutdownWithBrowsersOpenReturnsAndLeavesNoBrowserProcess) {
   EXPECT_EQ(client_->EventsOfKind("closed").size(), 2u);
 }
 
+// Each page of the browser's own (a start-up tab, the address bar's popup pages) would hold a
+// renderer that nobody sees. Without a window of its own the browser still stays up when the
+// last of our pages closes.
+TEST_F(EngineTest, TheBrowserRunsNoPageOfItsOwnAndOutlivesItsLastPage) {
+  const std::string marker = BrowserMarker();
+  if (!HostProcessesMentioning(marker)) GTEST_SKIP() << "no host /proc to look at";
+  ASSERT_TRUE(StartOnPlainPage());
+  const std::vector<std::wstring> browser = *HostProcessesMentioning(marker);
+  EXPECT_TRUE(HostDescendantsMentioning(browser, "--top-chrome-webui").empty());
+  // The page's renderer, and at most the spare one the browser keeps for the next site.
+  EXPECT_LE(HostDescendantsMentioning(browser, "--type=renderer").size(), 2u);
+
+  CefRefPtr<CefBrowser> only = client_->browser();
+  ASSERT_TRUE(only);
+  only->GetHost()->CloseBrowser(true);
+  ASSERT_TRUE(PumpUntil([&] { return client_->EventsOfKind("closed").size() == 1; }));
+  ASSERT_TRUE(CreateBrowser(server_->Url("/second"), {0, 0, 300, 200}));
+  EXPECT_TRUE(PumpUntil([&] { return client_->Has("title", "second"); }));
+}
+
 TEST_F(EngineTest, WithoutABrowserTheWindowSaysWhatIsMissingAndNothingIsCreated) {
   SetEnvironmentVariableW(L"VELMORA_BROWSER", L"C:\\nowhere\\chrome.exe");
   EXPECT_FALSE(StartEngine());
@@ -51,6 +73,43 @@ TEST_F(EngineTest, WithoutABrowserTheWindowSaysWhatIsMissingAndNothingIsCreated)
   EXPECT_FALSE(engine::TakeViewStats(child)->offers_restart);
   EXPECT_TRUE(client_->Events().empty());
   EXPECT_FALSE(server_->WasRequested("/plain"));
+}
+
+// A browser that is found but does not come up (here a host program that
+// ends at once) is offered another try, which starts it again.
+TEST_F(EngineTest, ABrowserThatDoesNotComeUpSaysWhatHappenedAndIsTriedAgainOnAClick) {
+  if (!HostProcessesMentioning(BrowserMarker())) GTEST_SKIP() << "no host programs here";
+  const std::wstring log = user_data_dir_ + L".log";
+  DeleteFileW(log.c_str());
+  SetEnvironmentVariableW(L"VELMORA_ENGINE_LOG", log.c_str());
+  SetEnvironmentVariableW(L"VELMORA_BROWSER", L"/bin/false");
+  ASSERT_TRUE(StartEngine());
+  ASSERT_TRUE(CreateBrowser(server_->Url("/plain"), {0, 0, 400, 300}));
+  HWND child = BrowserWindow();
+  const auto says_it_stopped = [&] {
+    const auto stats = engine::TakeViewStats(child);
+    return stats &&
+           stats->notice.starts_with(L"The web browser stopped right after it was started.") &&
+           stats->notice_buttons == std::vector<std::wstring>{L"Try again"};
+  };
+  ASSERT_TRUE(PumpUntil(says_it_stopped));
+  const auto starts = [&] {
+    std::ifstream in{std::filesystem::path(log)};
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    size_t count = 0;
+    for (size_t at = text.find("browser started on the host"); at != std::string::npos;
+         at = text.find("browser started on the host", at + 1))
+      ++count;
+    return count;
+  };
+  EXPECT_EQ(starts(), 1u);
+  Click(200, 150);
+  EXPECT_TRUE(PumpUntil([&] { return starts() == 2; }));
+  EXPECT_TRUE(PumpUntil(says_it_stopped));
+  SetEnvironmentVariableW(L"VELMORA_ENGINE_LOG", nullptr);
+  SetEnvironmentVariableW(L"VELMORA_BROWSER", nullptr);
+  StopEngine();
+  DeleteFileW(log.c_str());
 }
 
 // The /input page's field, as the JPEG screencast brings its grey.

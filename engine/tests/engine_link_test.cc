@@ -3,6 +3,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -37,15 +39,16 @@ std::string HostListeners() {
   return text.str();
 }
 
-TEST_F(EngineTest, WhileThePageShowsNoPortOfTheBrowserOrTheLauncherIsOpen) {
+TEST_F(EngineTest, WhileThePageShowsNoPortOfTheBrowserOrTheLauncherIsOpenAndNoLinkIsNamed) {
   if (!HostProcessesMentioning(BrowserMarker())) GTEST_SKIP() << "no host /proc to look at";
   ASSERT_TRUE(StartOnPlainPage());
 
   const std::string found = HostListeners();
   ASSERT_NE(found.find("browsers "), std::string::npos) << "the helper ran";
   EXPECT_EQ(found.find("browsers 0\n"), std::string::npos);
+  EXPECT_EQ(found.find("launchers 0\n"), std::string::npos);
   EXPECT_EQ(found.find("tcp "), std::string::npos) << found;
-  EXPECT_EQ(found.find("launcher-port-open"), std::string::npos) << found;
+  EXPECT_EQ(found.find("link-left"), std::string::npos) << found;
   // The browser's single-instance socket is a file in a folder of the
   // player's own, which no other user can enter.
   std::istringstream lines(found);
@@ -56,6 +59,60 @@ TEST_F(EngineTest, WhileThePageShowsNoPortOfTheBrowserOrTheLauncherIsOpen) {
   }
   EXPECT_FALSE(
       std::filesystem::exists(std::filesystem::path(user_data_dir_) / "DevToolsActivePort"));
+}
+
+// What Wine's server reports of the host user the tests run as.
+bool HostUserIsRoot() {
+  std::ifstream status{std::filesystem::path(L"Z:\\proc\\self\\status")};
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("Uid:")) return std::istringstream(line.substr(4)) >> line && line == "0";
+  }
+  return false;
+}
+
+std::map<std::string, int> IntruderReport(const std::filesystem::path& file) {
+  std::map<std::string, int> report;
+  std::ifstream in(file);
+  std::string what;
+  for (int count = 0; in >> what >> count;) report[what] = count;
+  return report;
+}
+
+// Another user of the machine (nobody, which only a test run as root can
+// act as) watches the client's temporary folder while the client starts,
+// and tries to enter the launcher's link, to open its ends, and to lay a
+// folder of that kind there first.
+TEST_F(EngineTest, AnotherUserCanNeitherEnterNorForestallTheLaunchersLinkAndTheClientStarts) {
+  if (!HostUserIsRoot()) GTEST_SKIP() << "acting as another user needs root";
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring reports = L"/tmp/velmora-intruders-" + std::to_wstring(GetCurrentProcessId());
+  const std::wstring intruder = *engine::ToHostPath(TestsFolder() + L"link_intruder.py");
+  constexpr int kIntruders = 4;
+  std::wstring script = L"mkdir -p " + reports + L" && chmod 1777 " + reports + L" && for i in";
+  for (int i = 1; i <= kIntruders; ++i) script += L" " + std::to_wstring(i);
+  script += L"; do setpriv --reuid=65534 --regid=65534 --clear-groups /usr/bin/python3 " +
+            intruder + L" " + *engine::ToHostPath(temp) + L" " + reports + L"/$i 8 & done";
+  ASSERT_TRUE(RunHostProgram(L"Z:\\bin\\sh -c \"" + script + L"\""));
+
+  ASSERT_TRUE(StartOnPlainPage());
+  const std::filesystem::path folder = L"Z:" + reports;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        for (int i = 1; i <= kIntruders; ++i) {
+          if (IntruderReport(folder / std::to_string(i)).size() < 3) return false;
+        }
+        return true;
+      },
+      20000))
+      << "the intruders report";
+  for (int i = 1; i <= kIntruders; ++i) {
+    const auto report = IntruderReport(folder / std::to_string(i));
+    std::cout << "intruder " << i << " saw " << report.at("seen") << " link folders\n";
+    EXPECT_EQ(report.at("entered"), 0) << "intruder " << i;
+    EXPECT_EQ(report.at("made"), 0) << "intruder " << i;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(EngineTest, AStoppedBrowserIsOfferedARestartAndQuittingStaysQuick) {

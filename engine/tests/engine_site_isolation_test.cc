@@ -15,10 +15,18 @@ TEST_F(EngineTest, AFrameOfAnotherSiteRunsInARendererOfItsOwnAndItsNavigationsAr
   if (!HostProcessesMentioning(marker)) GTEST_SKIP() << "no host /proc to look at";
   ASSERT_TRUE(StartEngine());
   ASSERT_TRUE(CreateBrowser(server_->Url("/cross-site#/other-site/marker"), {0, 0, 400, 300}));
-  // The frame's own navigation, paused on its own session, reaches the handler.
+  // The frame's own navigation, paused on its own session, reaches the handler,
+  // which hears which frame it is and what it and its parent show: a client's
+  // policy may tell the frame's site from the page's.
   ASSERT_TRUE(
       PumpUntil([&] { return client_->CountFor("browse", "/other-site/zivorod", false) > 0; }));
   EXPECT_TRUE(PumpUntil([&] { return server_->WasRequested("/other-site/zivorod"); }));
+  const std::string port = server_->Url("").substr(std::string("http://127.0.0.1:").size());
+  for (const auto& browse : client_->EventsOfKind("browse")) {
+    if (browse.url.find("/other-site/zivorod") == std::string::npos) continue;
+    EXPECT_EQ(browse.frame_url, "http://localhost:" + port + "/other-site/marker");
+    EXPECT_TRUE(browse.parent_url.starts_with(server_->Url("/cross-site"))) << browse.parent_url;
+  }
 
   const std::vector<std::wstring> browser =
       HostProcessesMentioning(marker).value_or(std::vector<std::wstring>{});

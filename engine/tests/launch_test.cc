@@ -2,7 +2,7 @@
 #include "launch/browser_discovery.h"
 #include "launch/browser_switches.h"
 #include "launch/host_path.h"
-#include "launch/link_secret.h"
+#include "launch/host_link.h"
 #include "view/browser_notice.h"
 
 #include <algorithm>
@@ -117,30 +117,53 @@ TEST(BrowserSwitchesTest, SandboxIsOffOnlyForRootAndTheProgramsSwitchesComeLast)
   }
 }
 
+// Read as the browser reads its switches: one dash or two (or a slash on
+// Windows), the name in any letter case.
 TEST(BrowserSwitchesTest, NoSwitchFromOutsideOpensADebuggingPort) {
+  const struct {
+    const wchar_t* word;
+    bool passed;
+  } cases[] = {
+      {L"--remote-debugging-port=9222", false},
+      {L"-remote-debugging-port=9556", false},
+      {L"--Remote-Debugging-Port=9556", false},
+      {L"/remote-debugging-port=9556", false},
+      {L"--remote-debugging-address=0.0.0.0", false},
+      {L"-remote-allow-origins=*", false},
+      {L"-REMOTE-ALLOW-ORIGINS=*", false},
+      {L"--remote-debugging-pipe", false},
+      {L"--mute-audio", true},
+      {L"-mute-audio", true},
+      // Not that switch to the browser: a name with a dash more, and no switch at all.
+      {L"---remote-debugging-port=1", true},
+      {L"remote-debugging-port=1", true},
+  };
+  for (const auto& [word, passed] : cases) {
+    for (bool from_program : {true, false}) {
+      BrowserLaunchOptions options;
+      (from_program ? options.program_switches : options.extra_switches) = {word};
+      const auto switches = BrowserSwitches(options);
+      EXPECT_EQ(switches.back() == word, passed) << std::wstring(word);
+    }
+  }
+  // The engine's own pipe switch stays, once.
   BrowserLaunchOptions options;
-  options.program_switches = {L"--remote-debugging-port=9222", L"--mute-audio"};
-  options.extra_switches = {L"--remote-debugging-address=0.0.0.0", L"--remote-allow-origins=*",
-                            L"--remote-debugging-pipe"};
+  options.extra_switches = {L"--remote-debugging-pipe"};
   const auto switches = BrowserSwitches(options);
-  EXPECT_EQ(std::count_if(switches.begin(), switches.end(),
-                          [](const std::wstring& word) { return word.starts_with(L"--remote-"); }),
-            1);
-  EXPECT_EQ(switches.back(), L"--mute-audio");
+  EXPECT_EQ(std::count(switches.begin(), switches.end(), L"--remote-debugging-pipe"), 1);
 }
 
-TEST(LinkSecretTest, FreshEachTimeAndComparedWhole) {
-  const auto first = NewLinkSecret();
-  const auto second = NewLinkSecret();
+TEST(LinkFolderTest, FreshEachTimeInTheTemporaryFolderAndNamedForTheHost) {
+  const auto first = NewLinkFolder();
+  const auto second = NewLinkFolder();
   ASSERT_TRUE(first && second);
-  EXPECT_EQ(first->size(), 64u);
-  EXPECT_NE(*first, *second);
-  EXPECT_TRUE(SameSecret(*first, std::string(*first)));
-  std::string wrong_last = *first;
-  wrong_last.back() ^= 1;
-  EXPECT_FALSE(SameSecret(*first, wrong_last));
-  EXPECT_FALSE(SameSecret(*first, first->substr(0, 63)));
-  EXPECT_EQ(LauncherGreeting("ab"), "velmora-launcher ab\n");
+  EXPECT_NE(first->path, second->path);
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  EXPECT_TRUE(first->path.starts_with(std::wstring(temp) + L"velmora-link-"));
+  EXPECT_EQ(first->path.size(), wcslen(temp) + 13 + 32) << "128 random bits in hex";
+  EXPECT_EQ(first->host_path, ToHostPath(first->path));
+  EXPECT_EQ(GetFileAttributesW(first->path.c_str()), INVALID_FILE_ATTRIBUTES) << "not made yet";
 }
 
 TEST(HostPathTest, ZDriveMapsTheHostsRoot) {

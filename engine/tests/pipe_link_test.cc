@@ -17,8 +17,8 @@
 #include "core/callback_thread.h"
 #include "launch/browser_discovery.h"
 #include "launch/browser_process.h"
-#include "launch/link_secret.h"
-#include "launch/loopback_link.h"
+#include "launch/host_path.h"
+#include "support/host_processes.h"
 #include "launch/system_discovery.h"
 #include "window_test_support.h"
 
@@ -131,54 +131,101 @@ TEST_F(StandInTest, TheBrowserEndsWithAClientThatIsKilled) {
       << "the job ends the browser with the client";
 }
 
-SOCKET ConnectTo(unsigned short port) {
-  SOCKET peer = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port);
-  if (connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-    closesocket(peer);
-    return INVALID_SOCKET;
+std::wstring TemporaryFolder() {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  return temp;
+}
+
+// The launcher's link folders still in the temporary folder.
+std::vector<std::wstring> LinkFoldersLeft() {
+  std::vector<std::wstring> left;
+  WIN32_FIND_DATAW entry;
+  const velmora::UniqueFileSearch find(
+      FindFirstFileW((TemporaryFolder() + L"velmora-link-*").c_str(), &entry));
+  if (!find) return left;
+  do {
+    left.push_back(entry.cFileName);
+  } while (FindNextFileW(find.get(), &entry));
+  return left;
+}
+
+// The host stand-in browser (support/host_browser_stand_in.py) sends back what it reads.
+BrowserCandidate HostStandIn() {
+  return {*ToHostPath(TestsFolder() + L"host_browser_stand_in.py"), true};
+}
+
+std::vector<std::wstring> NoSwitches(bool) { return {}; }
+
+bool EchoesThrough(ByteChannel& pipe, const std::string& message) {
+  if (!pipe.Write(message.data(), message.size())) return false;
+  std::string echoed;
+  char buffer[256];
+  while (echoed.size() < message.size()) {
+    const size_t read = pipe.Read(buffer, sizeof(buffer));
+    if (read == 0) return false;
+    echoed.append(buffer, read);
   }
-  return peer;
+  return echoed == message;
 }
 
-bool WasDropped(SOCKET peer) {
-  DWORD timeout_ms = 5000;
-  setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout_ms),
-             sizeof(timeout_ms));
+// Each test with a temporary folder of its own, where the client names its links.
+class HostLauncherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!RunningUnderWine()) GTEST_SKIP() << "the host launcher is for Wine";
+    shared_temp_ = TemporaryFolder();
+    own_temp_ = shared_temp_ + L"velmora-launcher-test-" + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryW(own_temp_.c_str(), nullptr));
+    SetEnvironmentVariableW(L"TMP", own_temp_.c_str());
+  }
+  void TearDown() override {
+    if (own_temp_.empty()) return;
+    SetEnvironmentVariableW(L"TMP", shared_temp_.c_str());
+    RemoveDirectoryW(own_temp_.c_str());
+  }
+
+  std::wstring shared_temp_;
+  std::wstring own_temp_;
+};
+
+TEST_F(HostLauncherTest, TheLinkCarriesThePipeBothWaysAndLeavesNothingBehind) {
+  const std::wstring log = own_temp_ + L"\\engine.log";
+  SetEnvironmentVariableW(L"VELMORA_ENGINE_LOG", log.c_str());
+  auto launched = StartThroughHostLauncher(HostStandIn(), NoSwitches);
+  SetEnvironmentVariableW(L"VELMORA_ENGINE_LOG", nullptr);
+  ASSERT_TRUE(launched) << std::string(launched.error().begin(), launched.error().end());
+  EXPECT_TRUE(LinkFoldersLeft().empty()) << "the link's names are gone once it is open";
+  // The client it watches is this test's own host process (Wine shows this
+  // process's command line there), not Wine's server.
+  const std::string logged = ReadAll(log);
+  const size_t at = logged.find("watches host process ");
+  ASSERT_NE(at, std::string::npos) << logged;
+  const std::wstring watched = std::to_wstring(std::stoul(logged.substr(at + 21)));
+  const auto ours =
+      HostProcessesMentioning(testing::UnitTest::GetInstance()->current_test_info()->name());
+  ASSERT_TRUE(ours);
+  EXPECT_NE(std::find(ours->begin(), ours->end(), watched), ours->end()) << logged;
+  DeleteFileW(log.c_str());
+  EXPECT_TRUE(EchoesThrough(*launched->pipe, std::string(300000, 'x') + '\0'));
+  // Our output ended, the launcher ends the browser and closes the link.
+  launched->process->Stop(0);
   char byte = 0;
-  return recv(peer, &byte, 1, 0) == 0;
+  EXPECT_EQ(launched->pipe->Read(&byte, 1), 0u);
 }
 
-TEST(LauncherLinkTest, OnlyThePeerWithTheSecretGetsInAndTheDoorClosesBehindIt) {
-  auto listener = LoopbackListener::Open();
-  ASSERT_TRUE(listener);
-  const unsigned short port = listener->port();
-  const std::string greeting = LauncherGreeting(*NewLinkSecret());
-  std::string forged = greeting;
-  forged[forged.size() - 2] ^= 1;
-  // Impostors come first: one with a forged secret, one that says nothing.
-  SOCKET forger = ConnectTo(port);
-  SOCKET silent = ConnectTo(port);
-  SOCKET launcher = ConnectTo(port);
-  ASSERT_NE(forger, INVALID_SOCKET);
-  ASSERT_NE(launcher, INVALID_SOCKET);
-  send(forger, forged.data(), static_cast<int>(forged.size()), 0);
-  const std::string launcher_says = greeting + "uid 1000\n";
-  send(launcher, launcher_says.data(), static_cast<int>(launcher_says.size()), 0);
-
-  std::unique_ptr<LoopbackLink> link = listener->AcceptGreeted(greeting, 10000);
-  ASSERT_TRUE(link);
-  velmora::Result<std::string> line = link->ReceiveLine(1000);
-  ASSERT_TRUE(line) << line.error();
-  EXPECT_EQ(*line, "uid 1000");
-  EXPECT_TRUE(WasDropped(forger));
-  EXPECT_TRUE(WasDropped(silent));
-  listener.reset();
-  EXPECT_EQ(ConnectTo(port), INVALID_SOCKET);
-  for (SOCKET peer : {forger, silent, launcher}) closesocket(peer);
+TEST_F(HostLauncherTest, ALauncherThatLaysNoLinkIsReplacedByAFreshOneOnAFreshLink) {
+  const std::wstring mark = TemporaryFolder() + L"flaky-launcher-ran";
+  DeleteFileW(mark.c_str());
+  SetEnvironmentVariableW(L"VELMORA_FLAKY_LAUNCHER_MARK", ToHostPath(mark)->c_str());
+  auto launched =
+      StartThroughHostLauncher(HostStandIn(), NoSwitches, TestsFolder() + L"flaky_launcher.py");
+  ASSERT_TRUE(launched) << std::string(launched.error().begin(), launched.error().end());
+  EXPECT_NE(GetFileAttributesW(mark.c_str()), INVALID_FILE_ATTRIBUTES) << "the first one ran";
+  EXPECT_TRUE(EchoesThrough(*launched->pipe, "ping\0"));
+  EXPECT_TRUE(LinkFoldersLeft().empty());
+  launched->process->Stop(0);
+  DeleteFileW(mark.c_str());
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
+#include "core/hang_watch.h"
 #include "include/cef_browser.h"
 #include "support/engine_test.h"
 #include "support/view_test.h"
@@ -15,6 +17,7 @@
 #include "view/clipboard.h"
 #include "view/loading_indicator.h"
 #include "view/page_dialog.h"
+#include "window_test_support.h"
 
 using engine::ReadClipboardText;
 using engine::WriteClipboardText;
@@ -90,7 +93,8 @@ std::map<std::string, TestResponse> ViewPages() {
         "<script>let frame = 0, tick = 0;"
         "const draw = () => { document.body.style.background = "
         "`rgb(${frame++ % 200}, 40, 40)`; requestAnimationFrame(draw); }; draw();"
-        "setInterval(() => document.title = 'ready:' + ++tick, 200);</script></body></html>"}},
+        "setInterval(() => document.title = `ready:${++tick}:${document.visibilityState}`, 200);"
+        "</script></body></html>"}},
   };
 }
 
@@ -293,6 +297,30 @@ TEST_F(ViewTest, AlertConfirmAndPromptAreNativeDialogsThatAnswerThePage) {
   EXPECT_EQ(default_text, L"nobody");
 }
 
+TEST_F(ViewTest, APageThatWaitsOnItsDialogIsNotTakenForHung) {
+  const std::filesystem::path log =
+      std::filesystem::path(TestsFolder()) /
+      ("dialog-wait-" + std::to_string(GetCurrentProcessId()) + ".log");
+  std::filesystem::remove(log);
+  SetEnvironmentVariableW(L"VELMORA_ENGINE_LOG", log.c_str());
+  Open("/dialogs");
+  {
+    WindowAnswerer answer(L"#32770", [](HWND dialog) {
+      Sleep(static_cast<DWORD>((engine::HangWatch::kPatience + std::chrono::seconds(2)).count() *
+                               1000));
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    Click(100, 20);
+    ASSERT_TRUE(WaitForTitle("alerted"));
+  }
+  SetEnvironmentVariableW(L"VELMORA_ENGINE_LOG", nullptr);
+  std::ifstream in(log);
+  const std::string logged{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(logged.find("has not answered"), std::string::npos) << logged;
+  in.close();
+  std::filesystem::remove(log);
+}
+
 TEST_F(ViewTest, ClosingTheWindowDuringADialogLoopDismissesItAndClosesTheBrowser) {
   Open("/alert-loop");
   const HWND page_window = BrowserWindow();
@@ -396,7 +424,9 @@ TEST_F(ViewTest, TheSweepShowsUntilTheFirstFrameAndGoesOnceThePageHasLoaded) {
   EXPECT_TRUE(PumpUntil([&] { return !IsSweep(PixelAt(300, 1)); })) << "the bar along the top";
 }
 
-TEST_F(ViewTest, WhileHiddenNoFrameComesThePageRunsOnAndShowingBringsAFreshFrame) {
+// Hidden, the page runs on as in a browser the player has minimised: it knows it is hidden, so
+// it draws nothing and its timers keep a hidden page's pace.
+TEST_F(ViewTest, WhileHiddenNoFrameComesThePageRunsOnHiddenAndShowingBringsAFreshFrame) {
   Open("/animated");
   const HWND child = BrowserWindow();
   CefRefPtr<CefBrowserHost> host = client_->browser()->GetHost();
@@ -404,14 +434,18 @@ TEST_F(ViewTest, WhileHiddenNoFrameComesThePageRunsOnAndShowingBringsAFreshFrame
   Pump(500);  // frames already on their way
   const uint64_t received = engine::TakeViewStats(child)->frames_received;
   const size_t ticks = client_->EventsOfKind("title").size();
-  Pump(1500);
+  ASSERT_TRUE(PumpUntil([&] { return client_->EventsOfKind("title").size() >= ticks + 2; }))
+      << "the page stopped";
+  EXPECT_TRUE(client_->EventsOfKind("title").back().url.ends_with(":hidden"))
+      << client_->EventsOfKind("title").back().url;
   EXPECT_EQ(engine::TakeViewStats(child)->frames_received, received);
-  EXPECT_GE(client_->EventsOfKind("title").size(), ticks + 5) << "the page stopped";
   EXPECT_TRUE(IsSweep(PixelAt(300, 200))) << "the frame from before hiding is still shown";
 
   host->WasHidden(false);
   EXPECT_TRUE(PumpUntil([&] { return !IsSweep(PixelAt(300, 200)); }));
   EXPECT_GT(engine::TakeViewStats(child)->frames_received, received);
+  EXPECT_TRUE(
+      PumpUntil([&] { return client_->EventsOfKind("title").back().url.ends_with(":visible"); }));
 }
 
 TEST_F(ViewTest, AStillPageShownAgainIsPaintedAgain) {

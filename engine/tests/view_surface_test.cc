@@ -1,6 +1,7 @@
 // What the child window paints: frames in the order they arrived, and the
 // notice with its Restart button.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <windows.h>
 
 #include "view/browser_notice.h"
@@ -110,13 +111,38 @@ TEST(ViewSurfaceTest, OnlyANoticeThatSaysSoOffersARestart) {
   for (const auto& c : cases) {
     ViewSurface surface;
     surface.SetNotice(c.notice, c.offers_restart);
-    EXPECT_EQ(surface.OffersRestart(), c.expected);
+    // Anywhere on the notice is its one button.
+    EXPECT_EQ(surface.NoticeButtonAt({3, 3}), c.expected ? std::optional<size_t>(0) : std::nullopt);
     EXPECT_EQ(surface.TakeStats().notice_shown, !c.notice.empty());
   }
   ViewSurface surface;
   surface.SetNotice(L"stopped", true);
   surface.ClearNotice();
-  EXPECT_FALSE(surface.OffersRestart());
+  EXPECT_FALSE(surface.NoticeButtonAt({3, 3}));
+}
+
+TEST(ViewSurfaceTest, ANoticeWithAChoiceTakesClicksOnItsButtonsAlone) {
+  ViewSurface surface;
+  surface.SetNoticeWithChoice(L"This page is not responding.", {L"Wait", L"Reload"});
+  PaintedPixel(surface, 1, 1);  // lays the buttons out below the text, 200 x 100
+  // Down each button's middle.
+  const auto pressed_down = [&](int x) {
+    std::vector<size_t> pressed;
+    for (int y = 0; y < 100; ++y) {
+      if (const auto button = surface.NoticeButtonAt({x, y})) pressed.push_back(*button);
+    }
+    return pressed;
+  };
+  const std::vector<RECT> row = NoticeButtonRects({0, 0, 200, 100}, 0, 2);
+  for (size_t i = 0; i < row.size(); ++i) {
+    const std::vector<size_t> pressed = pressed_down((row[i].left + row[i].right) / 2);
+    EXPECT_EQ(pressed.size(), 30u) << "the button's height";
+    EXPECT_TRUE(std::all_of(pressed.begin(), pressed.end(), [i](size_t b) { return b == i; }));
+  }
+  EXPECT_FALSE(surface.NoticeButtonAt({100, 1})) << "the notice's text";
+  const ViewStats stats = surface.TakeStats();
+  EXPECT_EQ(stats.notice_buttons, (std::vector<std::wstring>{L"Wait", L"Reload"}));
+  EXPECT_EQ(stats.notice, L"This page is not responding.");
 }
 
 TEST(ViewSurfaceTest, TheNoticeCoversAFrameAndClearingItShowsTheFrameAgain) {
@@ -184,22 +210,22 @@ TEST(LoadingIndicatorTest, TheSegmentCrossesTheTrackOncePerPeriod) {
   EXPECT_EQ(LoadingTrackRect({0, 0, 200, 2}), (RECT{0, 0, 200, 2})) << "a flat window";
 }
 
-TEST(RestartButtonRectTest, SitsCentredBelowTheTextAndStaysInTheWindow) {
+TEST(NoticeButtonRectsTest, SitInARowCentredBelowTheTextAndStayInTheWindow) {
   const struct {
     RECT client;
     int text_bottom;
-    RECT expected;
+    std::vector<RECT> expected;
   } cases[] = {
-      {{0, 0, 400, 300}, 100, {140, 116, 260, 146}},
-      {{0, 0, 400, 300}, 290, {140, 270, 260, 300}},  // long text: kept inside, at the bottom
-      {{0, 0, 80, 20}, 10, {0, 0, 80, 30}},           // tiny window: as wide as it, at its top
+      {{0, 0, 400, 300}, 100, {{140, 116, 260, 146}}},
+      {{0, 0, 400, 300}, 290, {{140, 270, 260, 300}}},  // long text: kept inside, at the bottom
+      {{0, 0, 80, 20}, 10, {{0, 0, 80, 30}}},           // tiny window: as wide as it, at its top
+      {{0, 0, 400, 300}, 100, {{72, 116, 192, 146}, {208, 116, 328, 146}}},
+      {{0, 0, 116, 300}, 100, {{0, 116, 50, 146}, {66, 116, 116, 146}}},  // narrow: narrower
   };
   for (const auto& c : cases) {
-    const RECT r = RestartButtonRect(c.client, c.text_bottom);
-    EXPECT_EQ(r.left, c.expected.left);
-    EXPECT_EQ(r.top, c.expected.top);
-    EXPECT_EQ(r.right, c.expected.right);
-    EXPECT_EQ(r.bottom, c.expected.bottom);
+    const std::vector<RECT> rects = NoticeButtonRects(c.client, c.text_bottom, c.expected.size());
+    ASSERT_EQ(rects.size(), c.expected.size());
+    for (size_t i = 0; i < rects.size(); ++i) EXPECT_EQ(rects[i], c.expected[i]) << i;
   }
 }
 

@@ -212,7 +212,9 @@ class InstallerTest(unittest.TestCase):
     def test_silent_install_over_a_running_client_reports_it_and_changes_nothing(self):
         with Installation() as installation:
             self.assertEqual(installation.install(), 0)
-            (installation.folder / "skin" / "login_bg.png").write_bytes(b"an older skin")
+            # An older skin's art: another image, which the client's start-up check still takes.
+            skin = installation.folder / "skin"
+            (skin / "login_bg.png").write_bytes((skin / "btn_close.png").read_bytes())
             before = (files_under(installation.folder), uninstall_entry(),
                       START_MENU_SHORTCUT.read_bytes())
 

@@ -7,6 +7,7 @@
 #include "duilib/container.h"
 #include "duilib/label.h"
 #include "duilib/paint_manager.h"
+#include "image_loader.h"
 #include "read_ahead_store.h"
 #include "skin_file.h"
 #include "skin_reader.h"
@@ -173,8 +174,26 @@ bool CDialogBuilder::Check(LPCTSTR pstrFile, IDialogBuilderCallback* pCallback) 
     return false;
   }
   const bool builds = CreateFromMemory(*bytes, path.c_str(), pCallback, nullptr) != nullptr;
+  const bool drawable =
+      builds && CheckImages(*bytes, SkinPath(FolderOf(pstrFile ? pstrFile : L"").c_str()));
   read_ahead::PutSkin(path, std::move(*bytes));
-  return builds;
+  return drawable;
+}
+
+bool CDialogBuilder::CheckImages(std::string_view xml, const std::wstring& folder) {
+  const skin::ReadResult read = skin::ReadSkinXml(xml);
+  if (!read) return false;  // not reached: only a skin that builds is looked at
+  for (const std::wstring& name : skin::ImagesNamedIn(*read)) {
+    const std::wstring path = folder + name;
+    if (read_ahead::HasImage(path)) continue;  // named by a skin checked before
+    std::unique_ptr<SkinImage> image = LoadImageFile(path);
+    if (!image) {
+      Fail({path, 0, 0, L"the image is missing, damaged or larger than skin art can be"});
+      return false;
+    }
+    read_ahead::PutImage(path, std::move(image));
+  }
+  return true;
 }
 
 std::unique_ptr<CControlUI> CDialogBuilder::CreateFromMemory(std::string_view xml, LPCTSTR pstrName,

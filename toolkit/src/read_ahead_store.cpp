@@ -52,4 +52,10 @@ std::unique_ptr<SkinImage> TakeImage(const std::wstring& path) {
   return Take(store.images, path).value_or(nullptr);
 }
 
+bool HasImage(const std::wstring& path) {
+  Store& store = TheStore();
+  std::lock_guard lock(store.lock);
+  return store.images.contains(path);
+}
+
 }  // namespace DuiLib::read_ahead

@@ -16,5 +16,6 @@ std::optional<std::string> TakeSkin(const std::wstring& path);
 void PutImage(const std::wstring& path, std::unique_ptr<SkinImage> image);
 // Null when the image was not read ahead (or could not be read).
 std::unique_ptr<SkinImage> TakeImage(const std::wstring& path);
+bool HasImage(const std::wstring& path);
 
 }  // namespace DuiLib::read_ahead

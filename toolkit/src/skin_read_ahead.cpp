@@ -1,7 +1,5 @@
 #include "duilib/skin_read_ahead.h"
 
-#include <set>
-
 #include "duilib/paint_manager.h"
 #include "image_loader.h"
 #include "read_ahead_store.h"
@@ -11,20 +9,8 @@
 namespace DuiLib {
 namespace {
 
-bool NamesAnImage(const std::wstring& attribute) {
-  constexpr std::wstring_view kSuffix = L"image";
-  return attribute.size() >= kSuffix.size() &&
-         attribute.compare(attribute.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
-}
-
-void CollectImages(const skin::Element& element, std::set<std::wstring>& names) {
-  for (const auto& attribute : element.attributes) {
-    if (NamesAnImage(attribute.name) && !attribute.value.empty()) names.insert(attribute.value);
-  }
-  for (const auto& child : element.children) CollectImages(child, names);
-}
-
-// The read-ahead thread: the skin's bytes, then each image it names, decoded.
+// The read-ahead thread: the skin's bytes, then each image it names, decoded
+// unless the start-up check decoded it already.
 void ReadSkinAndImages(const std::wstring& resourcePath, const std::wstring& skinFile) {
   const std::wstring path = resourcePath + skinFile;
   auto bytes = ReadSkinFile(path);
@@ -32,10 +18,9 @@ void ReadSkinAndImages(const std::wstring& resourcePath, const std::wstring& ski
   const skin::ReadResult read = skin::ReadSkinXml(*bytes);
   read_ahead::PutSkin(path, std::move(*bytes));
   if (!read) return;
-  std::set<std::wstring> images;
-  CollectImages(*read, images);
   const std::wstring folder = resourcePath + FolderOf(skinFile);
-  for (const auto& name : images) {
+  for (const auto& name : skin::ImagesNamedIn(*read)) {
+    if (read_ahead::HasImage(folder + name)) continue;
     if (auto image = LoadImageFile(folder + name))
       read_ahead::PutImage(folder + name, std::move(image));
   }

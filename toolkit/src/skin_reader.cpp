@@ -193,4 +193,27 @@ ReadResult ReadSkinXml(std::string_view bytes) {
   return std::move(*root);
 }
 
+namespace {
+
+bool NamesAnImage(const std::wstring& attribute) {
+  constexpr std::wstring_view kSuffix = L"image";
+  return attribute.size() >= kSuffix.size() &&
+         attribute.compare(attribute.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+}
+
+void CollectImages(const Element& element, std::set<std::wstring>& names) {
+  for (const auto& attribute : element.attributes) {
+    if (NamesAnImage(attribute.name) && !attribute.value.empty()) names.insert(attribute.value);
+  }
+  for (const auto& child : element.children) CollectImages(child, names);
+}
+
+}  // namespace
+
+std::set<std::wstring> ImagesNamedIn(const Element& root) {
+  std::set<std::wstring> names;
+  CollectImages(root, names);
+  return names;
+}
+
 }  // namespace DuiLib::skin

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,5 +45,8 @@ using ReadResult = velmora::Result<Element, Fault>;
 inline constexpr UINT kMaxDepth = 64;
 
 ReadResult ReadSkinXml(std::string_view bytes);
+
+// The image files the tree names (attributes whose names end in "image"), each once.
+std::set<std::wstring> ImagesNamedIn(const Element& root);
 
 }  // namespace DuiLib::skin

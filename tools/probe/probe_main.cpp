@@ -8,6 +8,7 @@
 //       then what is visible of the notification area as "tray"
 //   velmora_probe --all                        every top-level window, as "top"
 //   velmora_probe --screenshot FILE.bmp HWND   the window's client area as seen on screen
+//                                              (HWND 0: the whole screen)
 //   velmora_probe --watch MILLISECONDS [--top-class NAME] [--browser-class NAME]
 //       one "change" record, with its Unix time in ms, per change of the client's windows
 //   velmora_probe --memory PID                 the process's working set, as "memory";
@@ -15,6 +16,7 @@
 //                                              program
 //   velmora_probe --frame-code HWND LEFT TOP CELL BITS MILLISECONDS
 //       reads the page's frame code from the window for that long; one "frames" record
+//       (HWND 0: LEFT and TOP on the screen, for a window that is not Wine's)
 #include <windows.h>
 #include <psapi.h>
 
@@ -23,6 +25,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/scoped_handle.h"
@@ -50,7 +53,9 @@ std::optional<long> ParseNumber(const wchar_t* text) {
   return value;
 }
 
+// "0" is the whole screen, for what another program's window shows there.
 std::optional<HWND> ParseHandle(const wchar_t* text) {
+  if (std::wstring_view(text) == L"0") return GetDesktopWindow();
   wchar_t* end = nullptr;
   const unsigned long value = std::wcstoul(text, &end, 0);
   if (end == text || *end != L'\0' || !IsWindow(reinterpret_cast<HWND>(value))) return std::nullopt;

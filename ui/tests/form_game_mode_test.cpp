@@ -267,6 +267,16 @@ TEST_F(GameWindowModeTest, AMaximisedWindowIsMaximisedAgainAfterFullScreen) {
   EXPECT_EQ(placement.rcNormalPosition, GameWindowStartRect(m_workArea));
 }
 
+// Under Wine the window manager may answer an earlier placement after the window went full screen.
+TEST_F(GameWindowModeTest, FullScreenKeepsCoveringTheScreenWhateverMovesOrSizesIt) {
+  Enter(Mode::kFullScreen);
+  SetWindowPos(GameHwnd(), nullptr, 0, 0, kGameWindowWidth, kGameWindowHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(GameHwnd(), nullptr, 240, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PumpMessages();
+  ExpectLookOf(Mode::kFullScreen);
+}
+
 TEST_F(GameWindowModeTest, TheBarAskingTwiceLeavesFullScreenOnce) {
   Enter(Mode::kFullScreen);
   const HWND bar = BarHwnd();
@@ -307,6 +317,18 @@ TEST_F(GameWindowModeTest, AGameMinimisedIntoTheTrayComesBackRestoredAndDrawing)
   Send(Event::kToggleHotkey);
   EXPECT_TRUE(PumpUntil([&] { return !IsIconic(GameHwnd()); }));
   ExpectLookOf(Mode::kWindowed);
+}
+
+// Run on a larger test desktop by scripts/run-on-large-screen.sh, which names its size in
+// VELMORA_EXPECT_SCREEN ("2560x1440"); skipped on the usual one.
+TEST_F(GameWindowModeTest, OnALargeScreenFullScreenGivesThePageEveryPixelOfIt) {
+  wchar_t expected[32] = {};
+  if (!GetEnvironmentVariableW(L"VELMORA_EXPECT_SCREEN", expected, 32))
+    GTEST_SKIP() << "not on a large test desktop";
+  ASSERT_EQ(std::to_wstring(m_screen.right) + L"x" + std::to_wstring(m_screen.bottom),
+            std::wstring(expected));
+  Enter(Mode::kFullScreen);
+  ExpectLookOf(Mode::kFullScreen);
 }
 
 // The player may ask for full screen before the engine has reported the browser.

@@ -86,6 +86,38 @@ TEST(FullScreenPlacementRect, LandsOnThePrimaryScreenWhereverTheTaskbarIs) {
   }
 }
 
+TEST(KeepOnScreen, AMoveOrSizeEndsOnTheScreenAndOtherChangesPass) {
+  struct Case {
+    const char* name;
+    WINDOWPOS pos;
+    WINDOWPOS kept;
+  };
+  const RECT screen{0, 0, 1920, 1080};
+  constexpr UINT kZOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  const Case cases[] = {
+      {"moved and sized",
+       {nullptr, nullptr, 240, 70, 1440, 900, 0},
+       {nullptr, nullptr, 0, 0, 1920, 1080, 0}},
+      {"moved only",
+       {nullptr, nullptr, 240, 70, 0, 0, SWP_NOSIZE},
+       {nullptr, nullptr, 0, 0, 1920, 1080, 0}},
+      {"sized only",
+       {nullptr, nullptr, 0, 0, 1440, 900, SWP_NOMOVE | SWP_NOZORDER},
+       {nullptr, nullptr, 0, 0, 1920, 1080, SWP_NOZORDER}},
+      {"z-order only",
+       {nullptr, nullptr, 5, 5, 10, 10, kZOrderOnly},
+       {nullptr, nullptr, 5, 5, 10, 10, kZOrderOnly}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WINDOWPOS pos = c.pos;
+    KeepOnScreen(pos, screen);
+    EXPECT_EQ((RECT{pos.x, pos.y, pos.cx, pos.cy}),
+              (RECT{c.kept.x, c.kept.y, c.kept.cx, c.kept.cy}));
+    EXPECT_EQ(pos.flags, c.kept.flags);
+  }
+}
+
 TEST(BarStartPosition, TopCentreOfTheScreen) {
   EXPECT_EQ(BarStartPosition({1920, 1080}).x, 855);
   EXPECT_EQ(BarStartPosition({1920, 1080}).y, 0);

@@ -26,40 +26,37 @@ CefPopupFeatures PopupFeatures(const std::vector<std::string>& features) {
 
 }  // namespace
 
-const BrowserImpl::Events& BrowserImpl::PageEvents() {
-  using devtools::ParseFrameEvent;
-  using devtools::ParseNetworkLoad;
-  static const Events events = {
-      Events::On<devtools::ParseRequestPaused, &BrowserImpl::OnRequestPaused>(
-          "Fetch.requestPaused"),
-      Events::On<devtools::ParseAttachedToTarget, &BrowserImpl::OnTargetAttached>(
-          "Target.attachedToTarget"),
-      Events::On<devtools::ParseDetachedFromTarget, &BrowserImpl::OnTargetDetached>(
-          "Target.detachedFromTarget"),
-      Events::On<devtools::ParseFrameNavigated, &BrowserImpl::OnFrameNavigated>(
-          "Page.frameNavigated"),
-      Events::On<ParseFrameEvent, &BrowserImpl::OnFrameAttached>("Page.frameAttached"),
-      Events::On<ParseFrameEvent, &BrowserImpl::OnFrameDetached>("Page.frameDetached"),
-      Events::On<ParseFrameEvent, &BrowserImpl::OnFrameStartedLoading>("Page.frameStartedLoading"),
-      Events::On<ParseFrameEvent, &BrowserImpl::OnFrameStoppedLoading>("Page.frameStoppedLoading"),
-      Events::On<devtools::ParseLifecycleEvent, &BrowserImpl::OnLifecycleEvent>(
-          "Page.lifecycleEvent"),
-      Events::On<ParseNetworkLoad, &BrowserImpl::OnLoadingFailed>("Network.loadingFailed"),
-      Events::On<ParseNetworkLoad, &BrowserImpl::OnLoadingFinished>("Network.loadingFinished"),
-      Events::On<devtools::ParseWindowOpen, &BrowserImpl::OnWindowOpen>("Page.windowOpen"),
-      Events::On<devtools::ParseBindingCalled, &BrowserImpl::OnBindingCalled>(
-          "Runtime.bindingCalled"),
-      Events::On<devtools::ParseConsoleApiCalled, &BrowserImpl::OnConsoleApiCalled>(
-          "Runtime.consoleAPICalled"),
-      Events::On<devtools::ParseNoParams, &BrowserImpl::OnPageCrashed>("Inspector.targetCrashed"),
-      Events::On<devtools::ParseAuthRequired, &BrowserImpl::OnAuthRequired>("Fetch.authRequired"),
-      Events::On<devtools::ParseJavascriptDialogOpening, &BrowserImpl::OnDialogOpening>(
-          "Page.javascriptDialogOpening"),
-      Events::On<devtools::ParseJavascriptDialogClosed, &BrowserImpl::OnDialogClosed>(
-          "Page.javascriptDialogClosed"),
-  };
-  return events;
-}
+const BrowserImpl::Events BrowserImpl::kPageEvents = {
+    Events::On<devtools::ParseRequestPaused, &BrowserImpl::OnRequestPaused>("Fetch.requestPaused"),
+    Events::On<devtools::ParseAttachedToTarget, &BrowserImpl::OnTargetAttached>(
+        "Target.attachedToTarget"),
+    Events::On<devtools::ParseDetachedFromTarget, &BrowserImpl::OnTargetDetached>(
+        "Target.detachedFromTarget"),
+    Events::On<devtools::ParseFrameNavigated, &BrowserImpl::OnFrameNavigated>(
+        "Page.frameNavigated"),
+    Events::On<devtools::ParseFrameEvent, &BrowserImpl::OnFrameAttached>("Page.frameAttached"),
+    Events::On<devtools::ParseFrameEvent, &BrowserImpl::OnFrameDetached>("Page.frameDetached"),
+    Events::On<devtools::ParseFrameEvent, &BrowserImpl::OnFrameStartedLoading>(
+        "Page.frameStartedLoading"),
+    Events::On<devtools::ParseFrameEvent, &BrowserImpl::OnFrameStoppedLoading>(
+        "Page.frameStoppedLoading"),
+    Events::On<devtools::ParseLifecycleEvent, &BrowserImpl::OnLifecycleEvent>(
+        "Page.lifecycleEvent"),
+    Events::On<devtools::ParseNetworkLoad, &BrowserImpl::OnLoadingFailed>("Network.loadingFailed"),
+    Events::On<devtools::ParseNetworkLoad, &BrowserImpl::OnLoadingFinished>(
+        "Network.loadingFinished"),
+    Events::On<devtools::ParseWindowOpen, &BrowserImpl::OnWindowOpen>("Page.windowOpen"),
+    Events::On<devtools::ParseBindingCalled, &BrowserImpl::OnBindingCalled>(
+        "Runtime.bindingCalled"),
+    Events::On<devtools::ParseConsoleApiCalled, &BrowserImpl::OnConsoleApiCalled>(
+        "Runtime.consoleAPICalled"),
+    Events::On<devtools::ParseNoParams, &BrowserImpl::OnPageCrashed>("Inspector.targetCrashed"),
+    Events::On<devtools::ParseAuthRequired, &BrowserImpl::OnAuthRequired>("Fetch.authRequired"),
+    Events::On<devtools::ParseJavascriptDialogOpening, &BrowserImpl::OnDialogOpening>(
+        "Page.javascriptDialogOpening"),
+    Events::On<devtools::ParseJavascriptDialogClosed, &BrowserImpl::OnDialogClosed>(
+        "Page.javascriptDialogClosed"),
+};
 
 void BrowserImpl::OnEvent(const devtools::Message& message,
                           const std::shared_ptr<DevToolsSession>& from) {
@@ -69,13 +66,14 @@ void BrowserImpl::OnEvent(const devtools::Message& message,
   if (from == session_ && page_ui_) page_ui_->OnEvent(message);
   if (from == session_ && page_downloads_) page_downloads_->OnEvent(message);
   NoteFrameSession(devtools::StringAt(message.params, "frameId"), from);
-  PageEvents().Dispatch(*this, message, from);
+  kPageEvents.Dispatch(*this, message, from);
 }
 
 void BrowserImpl::OnPageCrashed(const devtools::NoParams&) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   Log("the page of browser " + std::to_string(identifier_) + " crashed");
   page_crashed_ = true;
+  hang_watch_.Reset();
   notice_click_ = nullptr;
   loading_ = false;
   surface_->DropFrame();
@@ -106,6 +104,7 @@ void BrowserImpl::OnFrameNavigated(const devtools::NavigatedFrame& navigated) {
   if (load_handler) load_handler->OnLoadStart(this, frame.get());
   if (!frame->IsMain()) return;
   has_document_ = true;
+  hang_watch_.Reset();  // a new document, maybe of a new renderer
   notice_click_ = nullptr;
   if (!page_crashed_) surface_->ClearNotice();
   // Every new target commits an empty document first; not a place to return to.
@@ -129,6 +128,10 @@ void BrowserImpl::OnFrameAttached(const devtools::FrameEvent& event) {
 
 void BrowserImpl::OnFrameDetached(const devtools::FrameEvent& event) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
+  // A frame that moved to a renderer of its own is the same frame, with the
+  // page it shows and its parent: its own session speaks for it from now on
+  // (and may have done so already, since the two sessions are not in step).
+  if (event.swapped) return;
   CefRefPtr<FrameImpl> frame;
   {
     std::lock_guard lock(lock_);

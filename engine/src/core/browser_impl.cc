@@ -7,6 +7,7 @@
 
 #include "include/cef_life_span_handler.h"
 #include "core/engine.h"
+#include "devtools/visibility.h"
 #include "common/log.h"
 
 namespace engine {
@@ -131,12 +132,32 @@ void BrowserImpl::SetHidden(bool hidden) {
   if (hidden_ == hidden) return;
   hidden_ = hidden;
   *frames_paused_ = hidden;
-  if (hidden) {
-    Send("Page.stopScreencast", {});
-    surface_->DropFrame();
-  } else if (screencast_started_) {
-    StartScreencast();
+  if (hidden) surface_->DropFrame();
+  SendVisibility();
+}
+
+void BrowserImpl::SendVisibility() {
+  for (const devtools::Command& command :
+       devtools::VisibilityCommands(hidden_, window_id_, screencast_started_)) {
+    if (command.to == devtools::Command::To::kPage) {
+      Send(command.method, command.params);
+    } else if (auto root = Engine::Get().root()) {
+      root->Send(command.method, command.params);
+    }
   }
+}
+
+void BrowserImpl::FindWindow() {
+  auto root = Engine::Get().root();
+  if (!root) return;
+  CefRefPtr<BrowserImpl> self = this;
+  root->Send("Browser.getWindowForTarget", {{"targetId", target_id_}},
+             [self, session = session_](const devtools::Message& reply) {
+               if (self->session_ != session) return;  // a restart has come in between
+               self->window_id_ = devtools::ParseWindowForTarget(reply.result);
+               // Hidden before its window was known: it is minimised now.
+               if (self->hidden_ && self->window_id_) self->SendVisibility();
+             });
 }
 
 void BrowserImpl::StartScreencast() {
@@ -201,16 +222,19 @@ void BrowserImpl::OnViewDestroyed() {
   Engine::Get().Post([self] { self->CloseNow(); });
 }
 
-void BrowserImpl::OnViewRestart() {
+void BrowserImpl::OnViewNoticeButton(size_t button) {
   VELMORA_CHECK_ON(Engine::Get().main_thread());
   CefRefPtr<BrowserImpl> self = this;
-  // A crashed page comes back on its own; a stopped browser needs the engine.
-  Engine::Get().Post([self] {
+  // A notice of the client's runs its click; a crashed or hung page comes
+  // back on its own; a stopped browser needs the engine.
+  Engine::Get().Post([self, button] {
     if (CefRefPtr<CefTask> click = std::exchange(self->notice_click_, nullptr)) {
       self->surface_->ClearNotice();
       click->Execute();
     } else if (self->page_crashed_) {
       self->ReloadCrashedPage();
+    } else if (self->hang_watch_.ShowsNotice()) {
+      self->OnHungPageChoice(button);
     } else {
       Engine::Get().RequestRestart();
     }
@@ -242,7 +266,14 @@ void BrowserImpl::Send(const std::string& method, const devtools::Json& params) 
 }
 
 void BrowserImpl::SendViewport() {
-  Send("Emulation.setDeviceMetricsOverride", devtools::DeviceMetricsParams(width_, height_));
+  // The screen the window is on, which a page may size itself by.
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& screen = monitor.rcMonitor;
+  Send("Emulation.setDeviceMetricsOverride",
+       devtools::DeviceMetricsParams(width_, height_, screen.right - screen.left,
+                                     screen.bottom - screen.top));
 }
 
 void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {
@@ -296,9 +327,11 @@ void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {
   // Headless pages are never focused unless told so; the player's page is.
   Send("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
   AutoAttachFrames(*session_);
+  FindWindow();
   session_->Send("Runtime.runIfWaitingForDebugger", {}, [self](const devtools::Message& reply) {
     if (reply.error.empty()) self->OnCreated();
   });
+  WatchForHang(session_);
 }
 
 void BrowserImpl::OnCreated() {
@@ -320,6 +353,7 @@ void BrowserImpl::Detach() {
   session_.reset();
   for (auto& [frame, session] : std::exchange(frame_sessions_, {})) session->Close();
   target_id_.clear();
+  window_id_.reset();
   decoder_.reset();
   page_ui_.reset();
   page_downloads_.reset();
@@ -329,6 +363,7 @@ void BrowserImpl::Detach() {
   screencast_started_ = false;
   frame_seen_ = std::make_shared<std::atomic<bool>>(false);
   document_loads_.Clear();
+  hang_watch_.Reset();
   notice_click_ = nullptr;
   loading_ = false;
 }

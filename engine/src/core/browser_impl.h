@@ -20,7 +20,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
@@ -28,6 +30,7 @@
 #include "core/document_loads.h"
 #include "core/event_table.h"
 #include "core/frame_impl.h"
+#include "core/hang_watch.h"
 #include "core/input_gate.h"
 #include "core/page_downloads.h"
 #include "core/page_ui.h"
@@ -91,7 +94,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void OnViewPaste(const std::wstring& text) override;
   void OnViewTasks(HWND window) override;
   void OnViewDestroyed() override;
-  void OnViewRestart() override;
+  void OnViewNoticeButton(size_t button) override;
 
   // Any thread.
   void SetWindow(HWND window) { window_ = window; }
@@ -132,12 +135,16 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void OnCreated();
   void SendViewport();
   void SetHidden(bool hidden);
+  // Tells the browser whether the page is hidden: its frames and its window.
+  void SendVisibility();
+  // Learns the page's window, which is minimised while the page is hidden.
+  void FindWindow();
   void StartScreencast();
   void PassInput(InputCommand command);
   CefRefPtr<FrameImpl> FrameFor(const std::string& devtools_id, const std::string& parent_id = {});
 
   // browser_events.cc, callback thread: the events of the page and its frames.
-  static const Events& PageEvents();
+  static const Events kPageEvents;
   void OnFrameNavigated(const devtools::NavigatedFrame& navigated);
   void OnFrameAttached(const devtools::FrameEvent& event);
   void OnFrameDetached(const devtools::FrameEvent& event);
@@ -152,6 +159,11 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
                        const std::shared_ptr<DevToolsSession>& from);
   void OnConsoleApiCalled(const devtools::ConsoleCall& call);
   void RefreshHistory();
+
+  // unresponsive_page.cpp, callback thread: a renderer that stops answering.
+  void WatchForHang(std::weak_ptr<DevToolsSession> watched);
+  void TakeHangStep(HangWatch::Step step);
+  void OnHungPageChoice(size_t button);
 
   // document_requests.cpp, callback thread: document requests, paused by Fetch on
   // the session of their frame, and their failures.
@@ -218,6 +230,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // The client's notice is up (ShowNotice) while this is set: what its click runs.
   CefRefPtr<CefTask> notice_click_;
   bool hidden_ = false;
+  std::optional<int> window_id_;  // the page's window in the browser, once known
   std::shared_ptr<FrameDecoder> decoder_;
   std::shared_ptr<PageUi> page_ui_;                // from Attach to CloseNow
   std::shared_ptr<PageDownloads> page_downloads_;  // likewise
@@ -232,6 +245,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
       std::make_shared<std::atomic<bool>>(false);
   DocumentLoads document_loads_;
   InputGate input_;
+  HangWatch hang_watch_;
 
   IMPLEMENT_REFCOUNTING(BrowserImpl);
 };

@@ -38,9 +38,10 @@ void TraceSent(std::string_view framed) {
 
 std::shared_ptr<DevToolsConnection> DevToolsConnection::Open(CallbackThread& callback_thread,
                                                              std::shared_ptr<ByteChannel> channel,
-                                                             std::function<void()> lost) {
-  std::shared_ptr<DevToolsConnection> connection(
-      new DevToolsConnection(callback_thread, std::move(channel), std::move(lost)));
+                                                             std::function<void()> lost,
+                                                             EventIntake::Takes takes) {
+  std::shared_ptr<DevToolsConnection> connection(new DevToolsConnection(
+      callback_thread, std::move(channel), std::move(lost), std::move(takes)));
   connection->root_ = std::make_shared<DevToolsSession>(callback_thread, connection, std::string());
   if (!connection->StartThreads()) {
     connection->Close(1000);
@@ -51,10 +52,11 @@ std::shared_ptr<DevToolsConnection> DevToolsConnection::Open(CallbackThread& cal
 
 DevToolsConnection::DevToolsConnection(CallbackThread& callback_thread,
                                        std::shared_ptr<ByteChannel> channel,
-                                       std::function<void()> lost)
+                                       std::function<void()> lost, EventIntake::Takes takes)
     : callback_thread_(callback_thread),
       channel_(std::move(channel)),
       lost_(std::move(lost)),
+      intake_(std::move(takes)),
       last_heard_(Clock::now().time_since_epoch().count()) {}
 
 // Only the last owner gets here, which may be one of the connection's own
@@ -202,6 +204,7 @@ void DevToolsConnection::ReceiveLoop() {
 }
 
 void DevToolsConnection::OnMessage(std::string text) {
+  if (!intake_.Admit(text, Clock::now())) return;
   TraceReceived(text);
   std::optional<devtools::Message> message = devtools::ParseMessage(text);
   if (!message) {

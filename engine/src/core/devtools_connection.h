@@ -24,6 +24,7 @@
 
 #include "base/scoped_handle.h"
 #include "core/devtools_session.h"
+#include "core/event_intake.h"
 #include "core/callback_thread.h"
 #include "transport/byte_channel.h"
 
@@ -34,10 +35,12 @@ class DevToolsConnection : public std::enable_shared_from_this<DevToolsConnectio
   using Clock = std::chrono::steady_clock;
 
   // Starts the threads; null when they cannot be made. `lost` runs on the
-  // Callback thread once the browser's end of the pipe has gone.
+  // Callback thread once the browser's end of the pipe has gone. Events that
+  // `takes` refuses are dropped unread (core/event_intake.h).
   static std::shared_ptr<DevToolsConnection> Open(CallbackThread& callback_thread,
                                                   std::shared_ptr<ByteChannel> channel,
-                                                  std::function<void()> lost);
+                                                  std::function<void()> lost,
+                                                  EventIntake::Takes takes = {});
   ~DevToolsConnection();
   DevToolsConnection(const DevToolsConnection&) = delete;
   DevToolsConnection& operator=(const DevToolsConnection&) = delete;
@@ -72,7 +75,7 @@ class DevToolsConnection : public std::enable_shared_from_this<DevToolsConnectio
   };
 
   DevToolsConnection(CallbackThread& callback_thread, std::shared_ptr<ByteChannel> channel,
-                     std::function<void()> lost);
+                     std::function<void()> lost, EventIntake::Takes takes);
   bool StartThreads();
 
   void Send(DevToolsSession& session, const std::string& method, const devtools::Json& params,
@@ -92,6 +95,7 @@ class DevToolsConnection : public std::enable_shared_from_this<DevToolsConnectio
   CallbackThread& callback_thread_;
   const std::shared_ptr<ByteChannel> channel_;
   const std::function<void()> lost_;
+  EventIntake intake_;  // the receive thread's
   std::shared_ptr<DevToolsSession> root_;
   velmora::UniqueHandle receive_thread_;
   velmora::UniqueHandle send_thread_;

@@ -42,9 +42,10 @@ bool Engine::Initialize(const CefSettings& settings, CefRefPtr<CefApp> applicati
 
 void Engine::MakeUnavailable(const std::wstring& problem) {
   Log("no browser: " + Utf8(problem));
-  const bool offers_restart = ever_connected_;
-  std::wstring notice = offers_restart
-                            ? StoppedBrowserNotice(problem)
+  const bool offers_restart = CanRestart();
+  std::wstring notice = ever_connected_ ? StoppedBrowserNotice(problem)
+                        : offers_restart
+                            ? FailedStartNotice(problem)
                             : MissingBrowserNotice(problem, RunningUnderWine(), searched_places_);
   {
     std::lock_guard lock(notice_lock_);
@@ -56,14 +57,15 @@ void Engine::MakeUnavailable(const std::wstring& problem) {
   for (const auto& list : {&browsers_, &waiting_}) {
     for (const auto& browser : *list) ShowNotice(*browser);
   }
-  // Browsers asked for meanwhile come with the restart; without a browser
-  // that ever ran there is none.
+  // Browsers asked for meanwhile come with the restart; without a browser to
+  // start there is none.
   if (!offers_restart) waiting_.clear();
 }
 
 void Engine::ShowNotice(BrowserImpl& browser) {
   std::lock_guard lock(notice_lock_);
-  browser.surface()->SetNotice(notice_, notice_offers_restart_);
+  browser.surface()->SetNotice(notice_, notice_offers_restart_,
+                               ever_connected_ ? L"Restart" : L"Try again");
 }
 
 bool Engine::CreateBrowser(const CefWindowInfo& info, CefRefPtr<CefClient> client,
@@ -75,7 +77,7 @@ bool Engine::CreateBrowser(const CefWindowInfo& info, CefRefPtr<CefClient> clien
   HWND window = CreateBrowserWindow(info, browser->surface(), browser.get());
   if (!window) return false;
   browser->SetWindow(window);
-  if (state == State::kUnavailable && !ever_connected_) {
+  if (state == State::kUnavailable && !CanRestart()) {
     ShowNotice(*browser);
     return false;
   }
@@ -160,7 +162,7 @@ void Engine::RequestRestart() {
 
 void Engine::Restart() {
   VELMORA_CHECK_ON(callback_thread_);
-  if (state_ != State::kUnavailable || !ever_connected_) return;
+  if (state_ != State::kUnavailable || !CanRestart()) return;
   Log("starting the browser again");
   state_ = State::kStarting;
   for (const auto& list : {&browsers_, &waiting_}) {

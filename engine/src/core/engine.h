@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "include/cef_app.h"
@@ -76,6 +77,9 @@ class Engine {
   void LaunchBrowser();
 
   void MakeUnavailable(const std::wstring& problem);
+  // A browser was found: one that stopped, or did not come up, may be
+  // started again. Any thread, once Initialize has found it.
+  [[nodiscard]] bool CanRestart() const { return browser_program_.has_value(); }
   void ShowNotice(BrowserImpl& browser);
 
   // Callback thread.
@@ -87,7 +91,9 @@ class Engine {
 
   // engine_targets.cc, callback thread.
   using RootEvents = EventTable<Engine>;
-  static const RootEvents& RootSessionEvents();
+  static const RootEvents kRootSessionEvents;
+  // Whether any part of the engine takes events of `method`; any thread.
+  static bool TakesEvent(std::string_view method);
   void OnRootEvent(const devtools::Message& message);
   void OnTargetAttached(const devtools::AttachedTarget& target);
   void OnTargetDetached(const devtools::DetachedTarget& target);
@@ -108,8 +114,8 @@ class Engine {
   std::optional<BrowserCandidate> browser_program_;
   std::vector<std::wstring> searched_places_;  // when none was found, for the notice
   BrowserLaunchOptions launch_options_;
-  // Once the browser has run, its loss is offered a restart rather than
-  // reported as missing.
+  // Once the browser has run, its loss is told as a stop rather than as a
+  // failed start.
   std::atomic<bool> ever_connected_{false};
   std::wstring user_data_dir_;
   bool owns_user_data_dir_ = false;

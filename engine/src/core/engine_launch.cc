@@ -83,10 +83,12 @@ void Engine::LaunchBrowser() {
   }
   process_ = std::move(launched->process);
   const int connection = ++connection_count_;
-  connection_ =
-      DevToolsConnection::Open(callback_thread_, std::move(launched->pipe), [this, connection] {
+  connection_ = DevToolsConnection::Open(
+      callback_thread_, std::move(launched->pipe),
+      [this, connection] {
         if (connection == connection_count_) OnConnectionLost();
-      });
+      },
+      TakesEvent);
   if (!connection_) {
     MakeUnavailable(L"The engine could not start its thread.");
     return;

@@ -6,19 +6,21 @@
 
 namespace engine {
 
-const Engine::RootEvents& Engine::RootSessionEvents() {
-  static const RootEvents events = {
-      RootEvents::On<devtools::ParseAttachedToTarget, &Engine::OnTargetAttached>(
-          "Target.attachedToTarget"),
-      RootEvents::On<devtools::ParseDetachedFromTarget, &Engine::OnTargetDetached>(
-          "Target.detachedFromTarget"),
-  };
-  return events;
+const Engine::RootEvents Engine::kRootSessionEvents = {
+    RootEvents::On<devtools::ParseAttachedToTarget, &Engine::OnTargetAttached>(
+        "Target.attachedToTarget"),
+    RootEvents::On<devtools::ParseDetachedFromTarget, &Engine::OnTargetDetached>(
+        "Target.detachedFromTarget"),
+};
+
+bool Engine::TakesEvent(std::string_view method) {
+  // Frames go to the decoder from the receive thread itself (core/devtools_connection.h).
+  return method == "Page.screencastFrame" || AnyEventTableTakes(method);
 }
 
 void Engine::OnRootEvent(const devtools::Message& message) {
   VELMORA_CHECK_ON(callback_thread_);
-  RootSessionEvents().Dispatch(*this, message);
+  kRootSessionEvents.Dispatch(*this, message);
 }
 
 void Engine::OnTargetAttached(const devtools::AttachedTarget& target) {
@@ -130,7 +132,7 @@ void Engine::StartBrowser(CefRefPtr<BrowserImpl> browser) {
       return;
     case State::kUnavailable:
       ShowNotice(*browser);
-      if (ever_connected_) waiting_.push_back(browser);
+      if (CanRestart()) waiting_.push_back(browser);
       return;
     default:
       return;

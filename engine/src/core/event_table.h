@@ -6,8 +6,13 @@
 // Params that do not fit the parser are logged and dropped, so nothing a
 // browser sends throws on the engine's thread.
 //
+// Every table is a static member of its owner, made before the program's
+// main runs, and adds its events to one list as it is made: the receive
+// thread drops unread what no table takes (core/event_intake.h), and no table
+// can be missing from that list when the first event comes.
+//
 // Threads: a table is made once and then only read; Dispatch runs on the
-// engine's callback thread, like the handlers.
+// engine's callback thread, like the handlers. AnyEventTableTakes, any thread.
 #ifndef VELMORA_ENGINE_CORE_EVENT_TABLE_H_
 #define VELMORA_ENGINE_CORE_EVENT_TABLE_H_
 
@@ -23,6 +28,11 @@
 
 namespace engine {
 
+// Whether any table takes events of `method`.
+[[nodiscard]] bool AnyEventTableTakes(std::string_view method);
+// What a table does as it is made.
+void AddTakenEvents(std::initializer_list<std::string_view> methods);
+
 // `Context` is what the owner's handlers may take beside the record, such as
 // the session the event came on.
 template <typename Owner, typename... Context>
@@ -36,7 +46,10 @@ class EventTable {
   };
 
   EventTable(std::initializer_list<Entry> entries) {
-    for (const Entry& entry : entries) handlers_.emplace(entry.method, entry.handle);
+    for (const Entry& entry : entries) {
+      handlers_.emplace(entry.method, entry.handle);
+      AddTakenEvents({entry.method});
+    }
   }
 
   // `parse` reads the params into a record; `handle`, a member of Owner,

@@ -28,19 +28,16 @@ void PageDownloads::Attach() {
         devtools::DownloadBehaviorParams(Utf8(BrowserSidePath(*folder_))), {});
 }
 
-const PageDownloads::Events& PageDownloads::DownloadEvents() {
-  static const Events events = {
-      Events::On<devtools::ParseDownloadWillBegin, &PageDownloads::OnWillBegin>(
-          "Browser.downloadWillBegin"),
-      Events::On<devtools::ParseDownloadProgress, &PageDownloads::OnProgress>(
-          "Browser.downloadProgress"),
-  };
-  return events;
-}
+const PageDownloads::Events PageDownloads::kDownloadEvents = {
+    Events::On<devtools::ParseDownloadWillBegin, &PageDownloads::OnWillBegin>(
+        "Browser.downloadWillBegin"),
+    Events::On<devtools::ParseDownloadProgress, &PageDownloads::OnProgress>(
+        "Browser.downloadProgress"),
+};
 
 void PageDownloads::OnEvent(const devtools::Message& message) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
-  DownloadEvents().Dispatch(*this, message);
+  kDownloadEvents.Dispatch(*this, message);
 }
 
 void PageDownloads::OnWillBegin(const devtools::DownloadStart& start) {

@@ -49,7 +49,7 @@ class PageDownloads : public std::enable_shared_from_this<PageDownloads> {
   };
 
   using Events = EventTable<PageDownloads>;
-  static const Events& DownloadEvents();
+  static const Events kDownloadEvents;
   void OnWillBegin(const devtools::DownloadStart& start);
   void OnProgress(const devtools::DownloadProgress& progress);
   void OnAnswer(const std::string& guid, bool keep);

@@ -68,26 +68,22 @@ void PageUi::Attach(const std::string& main_frame_id) {
   send_("Page.setInterceptFileChooserDialog", {{"enabled", true}}, {});
 }
 
-const PageUi::Events& PageUi::PageEvents() {
-  static const Events events = {
-      Events::On<devtools::ParseBindingCalled, &PageUi::OnBindingCalled>("Runtime.bindingCalled"),
-      Events::On<devtools::ParseJavascriptDialogOpening, &PageUi::OnJsDialog>(
-          "Page.javascriptDialogOpening"),
-      Events::On<devtools::ParseFileChooserOpened, &PageUi::OnFileChooser>(
-          "Page.fileChooserOpened"),
-      Events::On<devtools::ParseExecutionContextCreated, &PageUi::OnContextCreated>(
-          "Runtime.executionContextCreated"),
-      Events::On<devtools::ParseExecutionContextDestroyed, &PageUi::OnContextDestroyed>(
-          "Runtime.executionContextDestroyed"),
-      Events::On<devtools::ParseNoParams, &PageUi::OnContextsCleared>(
-          "Runtime.executionContextsCleared"),
-  };
-  return events;
-}
+const PageUi::Events PageUi::kPageEvents = {
+    Events::On<devtools::ParseBindingCalled, &PageUi::OnBindingCalled>("Runtime.bindingCalled"),
+    Events::On<devtools::ParseJavascriptDialogOpening, &PageUi::OnJsDialog>(
+        "Page.javascriptDialogOpening"),
+    Events::On<devtools::ParseFileChooserOpened, &PageUi::OnFileChooser>("Page.fileChooserOpened"),
+    Events::On<devtools::ParseExecutionContextCreated, &PageUi::OnContextCreated>(
+        "Runtime.executionContextCreated"),
+    Events::On<devtools::ParseExecutionContextDestroyed, &PageUi::OnContextDestroyed>(
+        "Runtime.executionContextDestroyed"),
+    Events::On<devtools::ParseNoParams, &PageUi::OnContextsCleared>(
+        "Runtime.executionContextsCleared"),
+};
 
 void PageUi::OnEvent(const devtools::Message& message) {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
-  PageEvents().Dispatch(*this, message);
+  kPageEvents.Dispatch(*this, message);
 }
 
 void PageUi::Input(InputCommand command) {
@@ -252,9 +248,11 @@ void PageUi::OnJsDialog(const devtools::JavascriptDialog& dialog) {
     return;
   }
   const bool offers_stop = may_stop && dialog_streak_.OpensWithOffer(DialogStreak::Clock::now());
+  ++dialogs_shown_;
   OnWindow([weak = weak_from_this(), request = *request, offers_stop](HWND window) {
     const JsDialogAnswer answer = ShowJsDialog(window, request, offers_stop);
     PostBack<PageUi>(weak, [answer](PageUi& page) {
+      --page.dialogs_shown_;
       page.dialog_streak_.Answered(DialogStreak::Clock::now());
       if (answer.stop_dialogs) page.dialogs_stopped_ = true;
       page.send_("Page.handleJavaScriptDialog", JsDialogAnswerParams(answer), {});

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/devtools_session.h"
 #include "core/event_table.h"
@@ -45,6 +46,10 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
   // are let by.
   void OnEvent(const devtools::Message& message);
 
+  // While one of the page's dialogs waits for the player, and the page with
+  // it.
+  [[nodiscard]] bool WaitsForPlayer() const { return dialogs_shown_ > 0; }
+
   void Input(InputCommand command);
   // The system clipboard's text goes to the page's clipboard before the
   // paste key that follows it.
@@ -52,7 +57,7 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
 
  private:
   using Events = EventTable<PageUi>;
-  static const Events& PageEvents();
+  static const Events kPageEvents;
   void OnBindingCalled(const devtools::BindingCall& call);
   void OnViewReport(const devtools::Json& report, int context_id);
   void OnJsDialog(const devtools::JavascriptDialog& dialog);
@@ -86,6 +91,7 @@ class PageUi : public std::enable_shared_from_this<PageUi> {
   // Image cursors already decoded, by address and hot spot; a few at most.
   static constexpr size_t kMaxImageCursors = 16;
   std::map<std::string, std::shared_ptr<const CursorImage>> image_cursors_;
+  int dialogs_shown_ = 0;  // not yet answered
 };
 
 }  // namespace engine

@@ -66,6 +66,16 @@ std::optional<Message> ParseMessage(const std::string& text) {
   return message;
 }
 
+std::optional<std::string_view> LeadingEventMethod(std::string_view text) {
+  constexpr std::string_view kLead = R"({"method":")";
+  if (!text.starts_with(kLead)) return std::nullopt;
+  const std::string_view rest = text.substr(kLead.size());
+  // Method names are letters and a dot: no escape can hide in them.
+  const size_t end = rest.find_first_of("\"\\");
+  if (end == std::string_view::npos || rest[end] != '"') return std::nullopt;
+  return rest.substr(0, end);
+}
+
 std::string BuildCommand(int id, const std::string& method, const Json& params,
                          const std::string& session_id) {
   Json command = {
@@ -199,7 +209,8 @@ std::optional<DownloadProgress> ParseDownloadProgress(const Json& params) {
 std::optional<NoParams> ParseNoParams(const Json&) { return NoParams{}; }
 
 std::optional<FrameEvent> ParseFrameEvent(const Json& params) {
-  FrameEvent event{StringAt(params, "frameId"), StringAt(params, "parentFrameId")};
+  FrameEvent event{StringAt(params, "frameId"), StringAt(params, "parentFrameId"),
+                   StringAt(params, "reason") == "swap"};
   if (event.frame_id.empty()) return std::nullopt;
   return event;
 }
@@ -281,7 +292,8 @@ Json AutoAttachParams() {
   return {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}};
 }
 
-Json CreateTargetParams() { return {{"url", "about:blank"}}; }
+// Each page in a window of its own, so that minimising one hides no other.
+Json CreateTargetParams() { return {{"url", "about:blank"}, {"newWindow", true}}; }
 
 Json DocumentFetchPatterns() {
   return {{"patterns",
@@ -309,9 +321,11 @@ Json DownloadBehaviorParams(const std::string& folder) {
   return {{"behavior", "allowAndName"}, {"downloadPath", folder}, {"eventsEnabled", true}};
 }
 
-Json DeviceMetricsParams(int width, int height) {
+Json DeviceMetricsParams(int width, int height, int screen_width, int screen_height) {
   return {{"width", std::max(width, 1)},
           {"height", std::max(height, 1)},
+          {"screenWidth", std::max(screen_width, 1)},
+          {"screenHeight", std::max(screen_height, 1)},
           {"deviceScaleFactor", 1},
           {"mobile", false}};
 }

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::devtools {
@@ -29,6 +30,12 @@ inline constexpr int kMaxJsonDepth = 64;
 // Null for text that is not a JSON object, an object that is neither a reply
 // nor an event, or one nested deeper than kMaxJsonDepth.
 std::optional<Message> ParseMessage(const std::string& text);
+
+// The method of an event, read from the text's first bytes as the browser
+// writes every event ({"method":"Domain.event",...}) without parsing the
+// rest; nothing for a reply or for a text that starts some other way (which
+// only a full parse can then tell).
+std::optional<std::string_view> LeadingEventMethod(std::string_view text);
 
 std::string BuildCommand(int id, const std::string& method, const Json& params,
                          const std::string& session_id);
@@ -55,6 +62,9 @@ std::optional<NoParams> ParseNoParams(const Json& params);
 struct FrameEvent {
   std::string frame_id;
   std::string parent_id;  // of frameAttached
+  // Of frameDetached: the frame went to a renderer of its own (its site
+  // changed), and stays in the page.
+  bool swapped = false;
 };
 std::optional<FrameEvent> ParseFrameEvent(const Json& params);
 
@@ -230,7 +240,8 @@ Json ContinueWithAuthParams(const std::string& request_id,
 // Downloads are saved in `folder` (the browser's own path) under their guid,
 // with their events on the session that sends it.
 Json DownloadBehaviorParams(const std::string& folder);
-Json DeviceMetricsParams(int width, int height);
+// The page's size, and the screen it reports (the headless browser's own is 800 x 600).
+Json DeviceMetricsParams(int width, int height, int screen_width, int screen_height);
 Json ScreencastParams();
 Json NavigateParams(const std::string& url, const std::string& frame_id);
 Json FulfillHtmlParams(const std::string& request_id, const std::string& html_utf8);

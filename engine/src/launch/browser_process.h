@@ -43,8 +43,12 @@ velmora::Result<LaunchedBrowser> StartBrowserProcess(const BrowserCandidate& bro
 // Each way of starting, for StartBrowserProcess.
 velmora::Result<LaunchedBrowser> StartInJob(const BrowserCandidate& browser,
                                             const SwitchesFor& switches);
-velmora::Result<LaunchedBrowser> StartThroughHostLauncher(const BrowserCandidate& browser,
-                                                          const SwitchesFor& switches);
+// The launcher is velmora_host_launcher.py beside the program unless the
+// caller names another.
+std::wstring HostLauncherPath();
+velmora::Result<LaunchedBrowser> StartThroughHostLauncher(
+    const BrowserCandidate& browser, const SwitchesFor& switches,
+    const std::wstring& launcher = HostLauncherPath());
 
 }  // namespace engine
 

@@ -20,7 +20,8 @@ struct BrowserLaunchOptions {
 };
 
 // Headless with DevTools on its private pipe (on Windows the starter adds
-// which handles), quiet on a machine without network, then the program's and
+// which handles), quiet on a machine without network, with none of the
+// browser's own pages that nobody sees, then the program's and
 // the extra switches, less any that would open a debugging port. The sandbox
 // is turned off only for a browser that runs as root, where it cannot start.
 std::vector<std::wstring> BrowserSwitches(const BrowserLaunchOptions& options);

@@ -1,23 +1,21 @@
 // Wine: a host program cannot be given Windows handles, so the host launcher
 // starts the browser with its DevTools pipe on descriptors 3 and 4 and relays
-// that pipe over a loopback link to the client. The link admits our launcher
-// alone: it must open with the secret the client put in its environment, any
-// other peer is dropped, and the port is closed as soon as the launcher is in.
-#include <winsock2.h>
+// that pipe over a link to the client that no other user can reach
+// (launch/host_link.h). A launcher that does not lay its link in time is
+// given up, and a fresh one gets a fresh link.
 #include <windows.h>
 
-#include <cstdlib>
 #include <cwctype>
+#include <optional>
+#include <vector>
 
 #include "base/scoped_handle.h"
 #include "common/log.h"
 #include "common/text.h"
-#include "launch/browser_process.h"
-#include "launch/host_path.h"
-#include "launch/link_secret.h"
-#include "launch/loopback_link.h"
 #include "devtools/command_line_split.h"
-#include "transport/socket_channel.h"
+#include "launch/browser_process.h"
+#include "launch/host_link.h"
+#include "launch/host_path.h"
 
 namespace engine {
 
@@ -25,18 +23,12 @@ namespace {
 
 constexpr wchar_t kLauncherName[] = L"velmora_host_launcher.py";
 constexpr unsigned kLauncherAnswerMs = 10000;
-
-std::wstring ModuleFolder() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder = path;
-  return folder.substr(0, folder.find_last_of(L"\\/") + 1);
-}
+constexpr int kLinkAttempts = 2;
 
 // The browser ends when the launcher sees our side of the link end.
 class LauncherBrowserProcess : public BrowserProcess {
  public:
-  explicit LauncherBrowserProcess(std::shared_ptr<SocketChannel> link) : link_(std::move(link)) {}
+  explicit LauncherBrowserProcess(std::shared_ptr<FifoChannel> link) : link_(std::move(link)) {}
   ~LauncherBrowserProcess() override { Stop(0); }
 
   void Stop(unsigned grace_ms) override {
@@ -47,7 +39,7 @@ class LauncherBrowserProcess : public BrowserProcess {
   }
 
  private:
-  std::shared_ptr<SocketChannel> link_;
+  std::shared_ptr<FifoChannel> link_;
 };
 
 bool IsVariable(const wchar_t* entry, const wchar_t* name) {
@@ -71,21 +63,21 @@ std::wstring EnvironmentWith(const wchar_t* name, const std::wstring& value) {
   return block;
 }
 
-// This Wine process's own id on the host: Wine opens Z:\proc\self in the
-// calling process itself.
-std::wstring HostProcessId() {
-  const velmora::UniqueHandle file(CreateFileW(
-      L"Z:\\proc\\self\\stat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-  if (!file) return L"0";
-  char text[32] = {};
-  DWORD read = 0;
-  ReadFile(file.get(), text, sizeof(text) - 1, &read, nullptr);
-  return std::to_wstring(std::strtoul(text, nullptr, 10));
+// The host's own Python where Debian, Fedora and the rest keep it, isolated
+// (no user site, no PYTHON* variables) and without the site module, neither of
+// which the launcher needs: the player waits for its start. Without one, the
+// script itself, whose "#!/usr/bin/env python3" may first find a slower
+// wrapper (a version manager's shim, itself a shell script).
+std::vector<std::wstring> LauncherCommand(const std::wstring& launcher) {
+  const std::wstring python = ToDosPath(L"/usr/bin/python3");
+  const std::optional<std::wstring> script = ToHostPath(launcher);
+  if (GetFileAttributesW(python.c_str()) == INVALID_FILE_ATTRIBUTES || !script) return {launcher};
+  return {python, L"-I", L"-S", *script};
 }
 
-bool StartLauncher(const std::wstring& launcher, unsigned short port, const std::string& secret) {
-  std::wstring line = JoinCommandLine({launcher, std::to_wstring(port), HostProcessId()});
-  std::wstring environment = EnvironmentWith(kLinkSecretVariable, Wide(secret));
+bool StartLauncher(const std::wstring& launcher, const LinkFolder& folder) {
+  std::wstring line = JoinCommandLine(LauncherCommand(launcher));
+  std::wstring environment = EnvironmentWith(kLinkFolderVariable, folder.host_path);
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info = {};
@@ -99,17 +91,40 @@ bool StartLauncher(const std::wstring& launcher, unsigned short port, const std:
   return true;
 }
 
+// A launcher started on a fresh link, with that link open.
+velmora::Result<std::shared_ptr<FifoChannel>> LinkToNewLauncher(const std::wstring& launcher) {
+  const std::optional<LinkFolder> folder = NewLinkFolder();
+  if (!folder) return velmora::Failure{L"No private link to the host launcher could be named."};
+  if (!StartLauncher(launcher, *folder)) {
+    return velmora::Failure{L"The host launcher " + launcher + L" could not be started (error " +
+                            std::to_wstring(GetLastError()) + L")."};
+  }
+  velmora::Result<std::shared_ptr<FifoChannel>> link = OpenLink(*folder, kLauncherAnswerMs);
+  if (!link) {
+    RemoveLinkFolder(*folder);
+    return velmora::Failure{L"The host launcher " + launcher + L" did not come up: " +
+                            link.error() + L"."};
+  }
+  return link;
+}
+
 // Hands the browser's command line to the launcher and has it started.
-bool StartBrowser(LoopbackLink& link, const std::wstring& program, const SwitchesFor& switches,
+bool StartBrowser(FifoChannel& link, const std::wstring& program, const SwitchesFor& switches,
                   std::string& answer) {
-  velmora::Result<std::string> uid_line = link.ReceiveLine(kLauncherAnswerMs);
-  if (!uid_line || !uid_line->starts_with("uid ")) return false;
+  velmora::Result<std::string> uid_line = ReceiveLine(link, kLauncherAnswerMs);
+  velmora::Result<std::string> client_line = ReceiveLine(link, kLauncherAnswerMs);
+  if (!uid_line || !uid_line->starts_with("uid ") || !client_line ||
+      !client_line->starts_with("client "))
+    return false;
+  // It ends the browser once that process has gone, even while Wine's server
+  // still holds our end of the link (0: it found none, and watches the link).
+  Log("the host launcher watches host process " + client_line->substr(7) + " as this client");
   const bool run_as_root = *uid_line == "uid 0";
-  bool sent = link.SendLine("arg " + ToUtf8Line(program));
+  bool sent = SendLine(link, "arg " + ToUtf8Line(program));
   for (const auto& word : switches(run_as_root))
-    sent = sent && link.SendLine("arg " + ToUtf8Line(word));
-  if (!sent || !link.SendLine("start")) return false;
-  velmora::Result<std::string> pid_line = link.ReceiveLine(kLauncherAnswerMs);
+    sent = sent && SendLine(link, "arg " + ToUtf8Line(word));
+  if (!sent || !SendLine(link, "start")) return false;
+  velmora::Result<std::string> pid_line = ReceiveLine(link, kLauncherAnswerMs);
   if (!pid_line) return false;
   answer = std::move(*pid_line);  // the launcher's own words when it could not start it
   return answer.starts_with("pid ");
@@ -117,35 +132,32 @@ bool StartBrowser(LoopbackLink& link, const std::wstring& program, const Switche
 
 }  // namespace
 
+std::wstring HostLauncherPath() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  const std::wstring program = path;
+  return program.substr(0, program.find_last_of(L"\\/") + 1) + kLauncherName;
+}
+
 velmora::Result<LaunchedBrowser> StartThroughHostLauncher(const BrowserCandidate& browser,
-                                                          const SwitchesFor& switches) {
-  const std::optional<std::string> secret = NewLinkSecret();
-  std::unique_ptr<LoopbackListener> listener = secret ? LoopbackListener::Open() : nullptr;
-  if (!listener) {
-    return velmora::Failure{L"No private link to the host launcher could be opened."};
+                                                          const SwitchesFor& switches,
+                                                          const std::wstring& launcher) {
+  velmora::Result<std::shared_ptr<FifoChannel>> link = LinkToNewLauncher(launcher);
+  for (int attempt = 1; !link && attempt < kLinkAttempts; ++attempt) {
+    Log(link.error() + L" Trying again with a fresh launcher and link.");
+    link = LinkToNewLauncher(launcher);
   }
-  const std::wstring launcher = ModuleFolder() + kLauncherName;
-  if (!StartLauncher(launcher, listener->port(), *secret)) {
-    return velmora::Failure{L"The host launcher " + launcher + L" could not be started (error " +
-                            std::to_wstring(GetLastError()) + L")."};
-  }
-  std::unique_ptr<LoopbackLink> link =
-      listener->AcceptGreeted(LauncherGreeting(*secret), kLauncherAnswerMs);
-  listener.reset();  // nobody else gets in, not even to try
-  std::string answer;
   if (!link) {
-    return velmora::Failure{L"The host launcher " + launcher +
-                            L" did not answer; is python3 installed?"};
+    return velmora::Failure{link.error() + L" It was tried " + std::to_wstring(kLinkAttempts) +
+                            L" times; the launcher needs python3 on the host."};
   }
-  if (!StartBrowser(*link, browser.path, switches, answer)) {
+  std::string answer;
+  if (!StartBrowser(**link, browser.path, switches, answer)) {
     return velmora::Failure{L"The browser " + browser.path + L" could not be started: " +
                             Wide(answer)};
   }
   Log("browser started on the host, " + answer);
-  std::string unread;
-  const SOCKET socket = link->Release(unread);
-  auto pipe = std::make_shared<SocketChannel>(socket, std::move(unread));
-  return LaunchedBrowser{std::make_unique<LauncherBrowserProcess>(pipe), pipe};
+  return LaunchedBrowser{std::make_unique<LauncherBrowserProcess>(*link), *link};
 }
 
 }  // namespace engine

@@ -30,4 +30,8 @@ std::wstring StoppedBrowserNotice(const std::wstring& problem) {
          L"page it showed.";
 }
 
+std::wstring FailedStartNotice(const std::wstring& problem) {
+  return problem + L"\r\n\r\nClick Try again, or anywhere here, to start the web browser again.";
+}
+
 }  // namespace engine

@@ -15,6 +15,9 @@ std::wstring MissingBrowserNotice(const std::wstring& problem, bool under_wine,
 // For a browser that ran and then went away; the window offers to start it
 // again.
 std::wstring StoppedBrowserNotice(const std::wstring& problem);
+// For a browser that was found but did not come up (`problem` says how); the
+// window offers to try again.
+std::wstring FailedStartNotice(const std::wstring& problem);
 
 }  // namespace engine
 

@@ -93,8 +93,9 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       delete state;
       return DefWindowProcW(hwnd, message, wparam, lparam);
     case WM_LBUTTONUP:
-      if (state->surface->OffersRestart()) {
-        state->events->OnViewRestart();
+      if (const auto button =
+              state->surface->NoticeButtonAt({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)})) {
+        state->events->OnViewNoticeButton(*button);
         return 0;
       }
       break;

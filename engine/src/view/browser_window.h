@@ -27,8 +27,9 @@ class ViewEvents : public virtual CefBase {
   // The window's kRunWindowTasks message: run what the engine posted.
   virtual void OnViewTasks(HWND window) = 0;
   virtual void OnViewDestroyed() = 0;
-  // A click on a notice that offers to start the browser again.
-  virtual void OnViewRestart() = 0;
+  // A click on one of the notice's buttons, by its place (for a notice of
+  // one button, a click anywhere on it).
+  virtual void OnViewNoticeButton(size_t button) = 0;
 };
 
 // Creates the window as `info` says; it holds `events` until it is

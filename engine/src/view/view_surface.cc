@@ -14,12 +14,21 @@ constexpr int kButtonHeight = 30;
 
 }  // namespace
 
-RECT RestartButtonRect(const RECT& client, int text_bottom) {
-  const int width = std::min<int>(kButtonWidth, client.right - client.left);
-  const int left = client.left + (client.right - client.left - width) / 2;
-  const int top = std::min<int>(text_bottom + kNoticeMargin, client.bottom - kButtonHeight);
-  return {left, std::max<int>(client.top, top), left + width,
-          std::max<int>(client.top, top) + kButtonHeight};
+std::vector<RECT> NoticeButtonRects(const RECT& client, int text_bottom, size_t count) {
+  if (count == 0) return {};
+  const int n = static_cast<int>(count);
+  const int gaps = (n - 1) * kNoticeMargin;
+  const int room = static_cast<int>(client.right - client.left);
+  const int width = std::max(0, std::min(kButtonWidth, (room - gaps) / n));
+  const int left = client.left + std::max(0, (room - (n * width + gaps)) / 2);
+  const int top = std::max<int>(
+      client.top, std::min<int>(text_bottom + kNoticeMargin, client.bottom - kButtonHeight));
+  std::vector<RECT> rects;
+  for (int i = 0; i < n; ++i) {
+    const int x = left + i * (width + kNoticeMargin);
+    rects.push_back({x, top, x + width, top + kButtonHeight});
+  }
+  return rects;
 }
 
 FrameStamp ViewSurface::StampArrival() { return {++arrivals_, std::chrono::steady_clock::now()}; }
@@ -44,11 +53,23 @@ void ViewSurface::DropFrame() {
 }
 
 void ViewSurface::SetNotice(std::wstring notice, bool offers_restart, std::wstring button) {
+  std::vector<std::wstring> buttons;
+  if (offers_restart) buttons.push_back(std::move(button));
+  ShowNotice(std::move(notice), std::move(buttons), true);
+}
+
+void ViewSurface::SetNoticeWithChoice(std::wstring notice, std::vector<std::wstring> buttons) {
+  ShowNotice(std::move(notice), std::move(buttons), false);
+}
+
+void ViewSurface::ShowNotice(std::wstring notice, std::vector<std::wstring> buttons,
+                             bool click_anywhere) {
   {
     std::lock_guard lock(lock_);
     notice_ = std::move(notice);
-    offers_restart_ = offers_restart && !notice_.empty();
-    notice_button_ = std::move(button);
+    notice_buttons_ = notice_.empty() ? std::vector<std::wstring>{} : std::move(buttons);
+    click_anywhere_ = click_anywhere && !notice_buttons_.empty();
+    button_rects_.clear();
   }
   Invalidate();
 }
@@ -74,9 +95,13 @@ std::optional<RECT> ViewSurface::SweepTrack(const RECT& client) const {
   return std::nullopt;
 }
 
-bool ViewSurface::OffersRestart() {
+std::optional<size_t> ViewSurface::NoticeButtonAt(POINT point) {
   std::lock_guard lock(lock_);
-  return offers_restart_;
+  if (click_anywhere_) return 0;
+  for (size_t i = 0; i < button_rects_.size() && i < notice_buttons_.size(); ++i) {
+    if (PtInRect(&button_rects_[i], point)) return i;
+  }
+  return std::nullopt;
 }
 
 ViewStats ViewSurface::TakeStats() {
@@ -86,7 +111,10 @@ ViewStats ViewSurface::TakeStats() {
   stats.frames_painted = frames_painted_;
   stats.paint_delays_ms.swap(paint_delays_ms_);
   stats.notice_shown = !notice_.empty();
-  stats.offers_restart = offers_restart_;
+  stats.offers_restart = !notice_buttons_.empty();
+  stats.notice = notice_;
+  stats.notice_buttons = notice_buttons_;
+  stats.notice_button_rects = button_rects_;
   return stats;
 }
 
@@ -118,10 +146,11 @@ void ViewSurface::PaintNotice(HDC dc, const RECT& client) {
   RECT measured = text;
   DrawTextW(dc, notice_.c_str(), length, &measured, DT_LEFT | DT_WORDBREAK | DT_CALCRECT);
   DrawTextW(dc, notice_.c_str(), length, &text, DT_LEFT | DT_WORDBREAK);
-  if (offers_restart_) {
-    RECT button = RestartButtonRect(client, measured.bottom);
+  button_rects_ = NoticeButtonRects(client, measured.bottom, notice_buttons_.size());
+  for (size_t i = 0; i < button_rects_.size(); ++i) {
+    RECT& button = button_rects_[i];
     DrawFrameControl(dc, &button, DFC_BUTTON, DFCS_BUTTONPUSH);
-    DrawTextW(dc, notice_button_.c_str(), -1, &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawTextW(dc, notice_buttons_[i].c_str(), -1, &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
   SelectObject(dc, old_font);
 }

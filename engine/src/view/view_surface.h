@@ -38,7 +38,10 @@ struct ViewStats {
   // Receive-to-paint of each painted frame since the last read, bounded.
   std::vector<double> paint_delays_ms;
   bool notice_shown = false;
-  bool offers_restart = false;
+  bool offers_restart = false;  // the notice has a button
+  std::wstring notice;
+  std::vector<std::wstring> notice_buttons;
+  std::vector<RECT> notice_button_rects;  // where the last paint put them
 };
 
 // Where decoded frames go: the view's surface, or a test's double.
@@ -67,8 +70,11 @@ class ViewSurface : public DecodedFrameSink {
   // arrives after this call; one that arrived before it, still being decoded,
   // is never painted.
   void DropFrame();
-  // `button` names what a click on the notice does, when it offers that.
+  // `button` names what a click anywhere on the notice does, when it offers
+  // that.
   void SetNotice(std::wstring notice, bool offers_restart, std::wstring button = L"Restart");
+  // A notice with a button for each choice; only a click on a button counts.
+  void SetNoticeWithChoice(std::wstring notice, std::vector<std::wstring> buttons);
   void ClearNotice() { SetNotice({}, false); }
   // Callback thread: whether the page's main frame is loading.
   void SetLoading(bool loading);
@@ -79,14 +85,16 @@ class ViewSurface : public DecodedFrameSink {
   // again a little later; nothing when the picture is still.
   [[nodiscard]] std::optional<RECT> AnimatedRect(const RECT& client);
 
-  // Window thread: a click on a notice that offers a restart asks for one.
-  [[nodiscard]] bool OffersRestart();
+  // Window thread: the notice's button that a click at `point` of the
+  // client area presses, by its place; nothing when it presses none.
+  [[nodiscard]] std::optional<size_t> NoticeButtonAt(POINT point);
   // Takes the delays measured so far.
   [[nodiscard]] ViewStats TakeStats();
 
  private:
   static constexpr size_t kMaxDelaySamples = 4096;
 
+  void ShowNotice(std::wstring notice, std::vector<std::wstring> buttons, bool click_anywhere);
   void Invalidate();
   void PaintNotice(HDC dc, const RECT& client);
   void PaintFrame(HDC dc, const RECT& client);
@@ -101,14 +109,16 @@ class ViewSurface : public DecodedFrameSink {
   uint64_t frames_painted_ = 0;
   std::vector<double> paint_delays_ms_;
   std::wstring notice_;
-  bool offers_restart_ = false;
-  std::wstring notice_button_;
+  std::vector<std::wstring> notice_buttons_;
+  bool click_anywhere_ = false;     // a notice of one button: the whole notice is it
+  std::vector<RECT> button_rects_;  // where the last paint put the buttons
   bool loading_ = false;
   const std::chrono::steady_clock::time_point sweep_epoch_ = std::chrono::steady_clock::now();
 };
 
-// Where the notice's Restart button sits: centred below the text. Pure.
-RECT RestartButtonRect(const RECT& client, int text_bottom);
+// Where the notice's `count` buttons sit: in a row centred below the text,
+// narrower when the window is. Pure.
+std::vector<RECT> NoticeButtonRects(const RECT& client, int text_bottom, size_t count);
 
 }  // namespace engine
 

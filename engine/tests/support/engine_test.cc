@@ -83,6 +83,23 @@ std::map<std::string, TestResponse> EngineTest::Pages() {
        {200, Page("huge",
                   "<script>console.log('x'.repeat(40e6)); "
                   "setTimeout(() => document.title = 'after', 100)</script>")}},
+      // Console messages as fast as a page can write them for 3 s, then a
+      // sign of life.
+      {"/console-flood",
+       {200, Page("flooding",
+                  "<script>setTimeout(() => { const end = Date.now() + 3000; let n = 0; "
+                  "while (Date.now() < end) console.log('flood', n++, {a: [1, 2, 3], b: "
+                  "'x'.repeat(3000)}); fetch('/flood-done'); "
+                  "document.title = 'after ' + n; }, 100)</script>")}},
+      {"/flood-done", {200, "done"}},
+      // A click on the left half runs a script that never ends; one on the
+      // right half titles the page.
+      {"/endless-loop",
+       {200, Page("loop",
+                  "<div style='position:absolute;left:0;top:0;width:200px;height:300px;"
+                  "background:#00ff00' onclick='for (;;) {}'></div><div style='position:"
+                  "absolute;left:200px;top:0;width:200px;height:300px;background:#00ff00' "
+                  "onclick=\"document.title = 'alive'\"></div>")}},
       {"/blocked", {200, Page("blocked", "blocked")}},
       {"/frames", {200, Page("frames", "<iframe name='inner' src='/redirect1'></iframe>")}},
       {"/redirect1", {302, "", "/redirect2"}},

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Reports the listening sockets of a test's browser and its host launcher.
+"""Reports what a test's browser and its host launcher offer to other
+programs: listening sockets, and the launcher's link folder.
 
 Usage: host_listeners.py OUT MARKER. The browser's processes are those whose
 command line names MARKER (their profile); the launcher is their parent. OUT
 gets one line per finding:
   browsers <n>
+  launchers <n>
   tcp <pid> <port>             a TCP socket of theirs in LISTEN
-  launcher-port-open <port>    the port the client gave the launcher still listens
+  link-left <path>             the link folder the client named is still there
   unix <pid> <mode> <path>     a listening Unix socket, with its folder's mode
 """
 import os
@@ -20,6 +22,14 @@ def cmdline(pid):
             return f.read().split(b"\0")
     except OSError:
         return []
+
+
+def environment(pid):
+    try:
+        with open(f"/proc/{pid}/environ", "rb") as f:
+            return dict(e.split(b"=", 1) for e in f.read().split(b"\0") if b"=" in e)
+    except OSError:
+        return {}
 
 
 def parent(pid):
@@ -71,7 +81,7 @@ def main():
     launchers = {str(parent(p)) for p in browsers}
     launchers = {p for p in launchers if any(b"velmora_host_launcher" in w for w in cmdline(p))}
     tcp, unix = tcp_listeners(), unix_listeners()
-    lines = [f"browsers {len(browsers)}"]
+    lines = [f"browsers {len(browsers)}", f"launchers {len(launchers)}"]
     for pid in browsers + sorted(launchers):
         for inode in socket_inodes(pid):
             if inode in tcp:
@@ -81,9 +91,9 @@ def main():
                 mode = stat.S_IMODE(os.stat(os.path.dirname(path)).st_mode) if path.startswith("/") else 0
                 lines.append(f"unix {pid} {mode:o} {path}")
     for pid in launchers:
-        port = int(cmdline(pid)[-2] or 0) if len(cmdline(pid)) > 1 else 0
-        if port in tcp.values():
-            lines.append(f"launcher-port-open {port}")
+        folder = environment(pid).get(b"VELMORA_LAUNCHER_LINK", b"").decode()
+        if folder and os.path.lexists(folder):
+            lines.append(f"link-left {folder}")
     with open(out, "w") as f:
         f.write("\n".join(lines) + "\n")
 

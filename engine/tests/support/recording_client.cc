@@ -67,7 +67,11 @@ bool RecordingClient::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
 bool RecordingClient::OnBeforeBrowse(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame,
                                      CefRefPtr<CefRequest> request, bool is_redirect) {
   const std::string url = request->GetURL().ToString();
-  Record({"browse", url, frame->IsMain(), is_redirect});
+  RecordedEvent event{"browse", url, frame->IsMain(), is_redirect};
+  event.frame_url = frame->GetURL().ToString();
+  if (CefRefPtr<CefFrame> parent = frame->GetParent())
+    event.parent_url = parent->GetURL().ToString();
+  Record(std::move(event));
   return cancel_navigation && cancel_navigation(url);
 }
 

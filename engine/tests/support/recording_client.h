@@ -17,6 +17,9 @@ struct RecordedEvent {
   bool is_redirect = false;
   int error_code = 0;
   bool on_engine_thread = false;
+  // "browse": what the navigating frame showed, and what its parent frame did.
+  std::string frame_url{};
+  std::string parent_url{};
 };
 
 class RecordingClient : public CefClient,

@@ -5,6 +5,7 @@
 // naming the file, line and column.
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,8 +47,10 @@ class CDialogBuilder {
   // properties and fonts go to it and the tree is ready for AttachDialog.
   std::unique_ptr<CControlUI> Create(LPCTSTR pstrFile, IDialogBuilderCallback* pCallback,
                                      CPaintManagerUI* pManager);
-  // Builds pstrFile only to see that it builds; its bytes stay read for the
-  // window that builds it next, so that a check costs no second read.
+  // Builds pstrFile only to see that it builds, and decodes every image it
+  // names, so that damaged art is found now rather than drawn as nothing.
+  // Its bytes and images stay read for the window that builds it next, so
+  // that a check costs no second read or decode.
   bool Check(LPCTSTR pstrFile, IDialogBuilderCallback* pCallback);
   // The same for skin text already in memory; pstrName stands for the file in errors.
   std::unique_ptr<CControlUI> CreateFromMemory(std::string_view xml, LPCTSTR pstrName,
@@ -62,6 +65,9 @@ class CDialogBuilder {
 
  private:
   void Fail(SkinError error);
+  // The images of a skin that builds, each decoded once; false, saying which, on the first that
+  // does not decode.
+  bool CheckImages(std::string_view xml, const std::wstring& folder);
 
   CDuiString m_sError;
   SkinError m_error;

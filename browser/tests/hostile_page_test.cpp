@@ -1,6 +1,6 @@
-// Popups from pages that try to misuse the shell, on the real browser: the client handler between
-// the engine and the shell, a mail program registered with the usual `"%1"` command, and what that
-// program receives, argument by argument.
+// Pages that try to misuse the client handler, on the real browser: popups that would misuse the
+// shell (with a mail program registered with the usual `"%1"` command, and what that program
+// receives, argument by argument), and frames of other sites that would open the game.
 #include <windows.h>
 
 #include <filesystem>
@@ -9,19 +9,28 @@
 #include <string>
 #include <vector>
 
+#include "browser/shell_url.h"
 #include "browser/simple_handler.h"
+#include "recording_window.h"
 #include "include/cef_browser.h"
 #include "support/engine_test.h"
 #include "window_test_support.h"
 
 namespace {
 
-// Each click on the page opens the next of `urls`.
+// Each click on the page opens the next of `urls`, then titles the page "clicked <n>".
 std::string PopupPerClickPage(const std::string& urls) {
   return "<html><body style='margin:0'><div style='position:absolute;inset:0;background:#0f0'>"
          "</div><script>const urls = [" +
          urls +
-         "]; let next = 0; onclick = () => window.open(urls[next++]);</script></body></html>";
+         "]; let next = 0; onclick = () => { window.open(urls[next++]); "
+         "document.title = 'clicked ' + next; };</script></body></html>";
+}
+
+// A web address `length` characters long.
+std::string UrlOfLength(size_t length) {
+  const std::string head = "https://a.example/?q=";
+  return head + std::string(length - head.size(), 'x');
 }
 
 std::map<std::string, TestResponse> HostilePages() {
@@ -31,6 +40,23 @@ std::map<std::string, TestResponse> HostilePages() {
                                R"js('mailto:a@b.example?body=one two\tthree',)js"
                                R"js('mailto:\u00e4\u6e38@b.example?subject="x"%20y',)js"
                                R"js('mailto:a@b.example?body=%22 -x')js")}},
+      {"/long-popups",
+       {200, PopupPerClickPage("'" + UrlOfLength(kMaxShellUrlLength) + "', '" + UrlOfLength(1000) +
+                               "', '" + UrlOfLength(2000) + "', '" + UrlOfLength(4000) + "'")}},
+      // A variable of the test's environment, and one whose name begins with two hex digits.
+      {"/variables",
+       {200, PopupPerClickPage("'https://a.example/?u=%VELMORA_URL_RECORD%&d=%EDVELMORA_TEST%'")}},
+      // A login page with a frame of another site (localhost against 127.0.0.1), an advert that
+      // sends itself to a game address, and a frame of its own that does the same.
+      {"/framed-login",
+       {200,
+        "<html><body style='margin:0'><div style='position:absolute;inset:0;background:#0f0'>"
+        "</div><iframe id='ad'></iframe><iframe src='/own-frame'></iframe><script>ad.src = "
+        "location.protocol + '//localhost:' + location.port + '/advert'</script></body></html>"}},
+      {"/advert", {200, "<script>setTimeout(() => location = '/phish?client=2', 300)</script>"}},
+      {"/own-frame", {200, "<script>setTimeout(() => location = '/game?client=3', 300)</script>"}},
+      {"/phish?client=2", {200, "enter your password"}},
+      {"/game?client=3", {200, "the game"}},
       {"/flood",
        {200,
         "<html><body style='margin:0'><div style='position:absolute;inset:0;"
@@ -50,7 +76,7 @@ std::map<std::string, TestResponse> HostilePages() {
 std::mutex g_openedLock;
 std::vector<std::wstring> g_opened;
 
-class HostilePopupTest : public EngineTest {
+class HostilePageTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -121,6 +147,25 @@ class RegisteredMailProgram {
   std::optional<std::wstring> old_command_;
 };
 
+std::wstring WindowText(HWND window) {
+  wchar_t text[64] = {};
+  GetWindowTextW(window, text, 64);
+  return text;
+}
+
+// What the desktop's browser was asked to open: tools/url_recorder.sh, as the tests' Wine prefix
+// has it, writes one line per call to the file the test's environment names (CMakeLists.txt).
+std::filesystem::path BrowserRecord() {
+  return std::filesystem::path(TestsFolder()) / "hostile-page-urls.log";
+}
+
+std::vector<std::string> RecordedUrls() {
+  std::ifstream in(BrowserRecord());
+  std::vector<std::string> urls;
+  for (std::string line; std::getline(in, line);) urls.push_back(line.substr(line.find('\t') + 1));
+  return urls;
+}
+
 // The recorder's calls, each the list of its arguments.
 std::vector<std::vector<std::string>> RecordedCalls(const std::filesystem::path& record) {
   std::vector<std::vector<std::string>> calls(1);
@@ -136,7 +181,7 @@ std::vector<std::vector<std::string>> RecordedCalls(const std::filesystem::path&
   return calls;
 }
 
-TEST_F(HostilePopupTest, AMailCommandWithQuotedPercentOneGetsEachUrlAsOneArgument) {
+TEST_F(HostilePageTest, AMailCommandWithQuotedPercentOneGetsEachUrlAsOneArgument) {
   const std::filesystem::path record = std::filesystem::path(TestsFolder()) /
                                        ("argv-" + std::to_string(GetCurrentProcessId()) + ".log");
   std::filesystem::remove(record);
@@ -163,14 +208,61 @@ TEST_F(HostilePopupTest, AMailCommandWithQuotedPercentOneGetsEachUrlAsOneArgumen
   std::filesystem::remove(record);
 }
 
-TEST_F(HostilePopupTest, WithoutAClickNothingReachesTheShellHoweverOftenThePageTries) {
+// The shell under Wine overruns its own buffers on longer addresses, taking the thread that called
+// it or the whole program with it.
+TEST_F(HostilePageTest, AddressesLongerThanTheShellTakesStopHereAndTheEngineGoesOn) {
+  std::filesystem::remove(BrowserRecord());
+  Open("/long-popups");
+  for (int click = 1; click <= 4; ++click) {
+    if (click > 1) Pump(1000);  // within the popup budget
+    Click(200, 150);
+    // The page's title after its popup: the engine's thread still answers.
+    const std::wstring title = L"clicked " + std::to_wstring(click);
+    ASSERT_TRUE(PumpUntil([&] { return WindowText(BrowserWindow()) == title; })) << title;
+  }
+  ASSERT_TRUE(PumpUntil([&] { return !RecordedUrls().empty(); }));
+  Pump(1000);
+  EXPECT_EQ(RecordedUrls(), std::vector<std::string>{UrlOfLength(kMaxShellUrlLength)});
+  handler_->CloseAllBrowsers(true);
+  EXPECT_TRUE(PumpUntil([&] { return !handler_->GetFirstBrowser() && !BrowserWindow(); }));
+}
+
+// The shell expands `%NAME%` in what it opens, whatever it is asked.
+TEST_F(HostilePageTest, VariablesInAnAddressReachTheBrowserUnexpanded) {
+  std::filesystem::remove(BrowserRecord());
+  SetEnvironmentVariableW(L"EDVELMORA_TEST", L"secret");
+  Open("/variables");
+  Click(200, 150);
+  ASSERT_TRUE(PumpUntil([&] { return !RecordedUrls().empty(); }));
+  // The escape the browser's launcher reads back (%56 is "V") is the address's own.
+  EXPECT_EQ(RecordedUrls(),
+            std::vector<std::string>{"https://a.example/"
+                                     "?u=%25VELMORA_URL_RECORD%25&d=%EDVELMORA_TEST%25"});
+}
+
+TEST_F(HostilePageTest, AFrameOfAnotherSiteThatGoesToAGameAddressOpensNoGame) {
+  RecordingWindowForTesting loginWindow;
+  g_hMainWnd = loginWindow.Handle();
+  Open("/framed-login");
+  // The frame of the page's own site enters (and the login browser loads no game address);
+  // the advert's address is its own business, and loads.
+  ASSERT_TRUE(PumpUntil([&] {
+    return server_->WasRequested("/phish?client=2") && !loginWindow.EnterGameUrls().empty();
+  }));
+  Pump(500);
+  g_hMainWnd = nullptr;
+  EXPECT_EQ(loginWindow.EnterGameUrls(),
+            std::vector<std::wstring>{CefString(server_->Url("/game?client=3")).ToWString()});
+}
+
+TEST_F(HostilePageTest, WithoutAClickNothingReachesTheShellHoweverOftenThePageTries) {
   RecordShellOpens();
   Open("/flood");
   Pump(3000);  // about 150 tries
   EXPECT_EQ(Opened(), std::vector<std::wstring>{});
 }
 
-TEST_F(HostilePopupTest, EachClickOpensOnePopupAndAQuickRunOfClicksOnlyTheBurst) {
+TEST_F(HostilePageTest, EachClickOpensOnePopupAndAQuickRunOfClicksOnlyTheBurst) {
   RecordShellOpens();
   Open("/three-per-click");
   for (int click = 0; click < 6; ++click) {
