@@ -1,5 +1,9 @@
 include(GoogleTest)
 
+# Google Test's main, waiting at the end for threads still being set up (see the file).
+add_library(velmora_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
+target_link_libraries(velmora_test_main PUBLIC GTest::gtest)
+
 # velmora_add_test(NAME SOURCES ... LIBS ... [RESOURCE_LOCK lock] [RUN_SERIAL]
 #                  [PROPERTIES name value ...])
 # A GoogleTest executable run under Wine. Tests are listed when CTest runs, so
@@ -17,7 +21,7 @@ function(velmora_add_test name)
     list(APPEND lock_property RUN_SERIAL TRUE)
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock velmora_test_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}

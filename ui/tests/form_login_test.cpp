@@ -261,9 +261,14 @@ TEST_F(LoginWindowTest, AHundredRoundsInAndOutOfTheGameLeaveNothingBehind) {
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(m_hLogin) && !IsWindow(hGame); }));
     PumpPending();
   };
-  for (int round = 0; round < 10; ++round) playRound();
+  // A round that fails leaves the windows in a state every later round would wait out.
+  for (int round = 0; round < 10; ++round) {
+    ASSERT_NO_FATAL_FAILURE(playRound()) << "round " << round;
+  }
   const Footprint warm = MeasureFootprint();
-  for (int round = 0; round < 100; ++round) playRound();
+  for (int round = 10; round < 110; ++round) {
+    ASSERT_NO_FATAL_FAILURE(playRound()) << "round " << round;
+  }
   const Footprint after = MeasureFootprint();
 
   EXPECT_LE(m_login->GetDroppedGameWindowCountForTesting(), 1u);
