@@ -6,6 +6,7 @@
 #include "app/app_data_path.h"
 #include "app/profile_check.h"
 #include "app/skin_check.h"
+#include "base/dpi.h"
 #include "base/log.h"
 #include "base/show_watch.h"
 #include "browser/main_window.h"
@@ -53,7 +54,8 @@ int RunClient(HINSTANCE hInstance, const CefMainArgs& mainArgs, CefRefPtr<Simple
   watch.Step("checking the skins");
   DuiLib::CPaintManagerUI::SetInstance(hInstance);
   DuiLib::CPaintManagerUI::SetResourcePath(DuiLib::CPaintManagerUI::GetInstancePath() + L"skin");
-  if (const auto broken = FindBrokenSkin(kAllSkins)) {
+  // The login window opens on the primary monitor, and the game window where the login window is.
+  if (const auto broken = FindBrokenSkin(kAllSkins, velmora::PrimaryMonitorDpi())) {
     ShutdownEngineOnce();
     watch.Step("telling the player that a skin is broken");
     TellPlayer(BrokenSkinMessage(*broken));

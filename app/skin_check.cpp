@@ -1,11 +1,11 @@
 #include "app/skin_check.h"
 
-std::optional<DuiLib::SkinError> FindBrokenSkin(std::span<const wchar_t* const> files) {
+std::optional<DuiLib::SkinError> FindBrokenSkin(std::span<const wchar_t* const> files, UINT dpi) {
   for (const wchar_t* file : files) {
     // No callback: the program's windows make no controls of their own, so an element the toolkit
     // does not know is unknown to them too. What is read stays for the window that uses it.
     DuiLib::CDialogBuilder builder;
-    if (!builder.Check(file, nullptr)) return builder.GetLastSkinError();
+    if (!builder.Check(file, nullptr, dpi)) return builder.GetLastSkinError();
   }
   return std::nullopt;
 }

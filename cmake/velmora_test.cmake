@@ -43,3 +43,27 @@ function(velmora_add_test name)
                        PROPERTIES ${properties} RESOURCE_LOCK ${lock})
   gtest_discover_tests(${name} ${discovery} TEST_FILTER -${locked} PROPERTIES ${properties})
 endfunction()
+
+# velmora_add_dpi_runs(TARGET TESTS suite.name ... [LABELS label ...] [PROPERTIES name value ...])
+# Runs the named GoogleTest tests of TARGET again, each in a process of its own, as on the screens
+# most players have above 100 %: 150 % (144 DPI) on 1920 x 1080, the commonest laptop screen, and
+# 200 % (192 DPI) on 3840 x 2160, a 4K monitor. Each DPI has a Wine prefix of its own, and each
+# run an Xvfb of its own (scripts/run-at-dpi.sh); the tests check with TestRunDpi() that they
+# got that DPI. Runs at one DPI share its prefix, so they take turns.
+function(velmora_add_dpi_runs target)
+  cmake_parse_arguments(ARG "" "" "TESTS;LABELS;PROPERTIES" ${ARGN})
+  foreach(run "144;1920x1080x24" "192;3840x2160x24")
+    list(GET run 0 dpi)
+    list(GET run 1 screen)
+    foreach(test IN LISTS ARG_TESTS)
+      set(name ${target}_at_${dpi}_dpi.${test})
+      add_test(NAME ${name}
+        COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-at-dpi.sh ${dpi} ${screen}
+                ${CMAKE_SOURCE_DIR}/scripts/wine-run $<TARGET_FILE:${target}> --gtest_filter=${test}
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+      set_tests_properties(${name} PROPERTIES
+        TIMEOUT 300 RESOURCE_LOCK wine_dpi_${dpi} LABELS "dpi;${ARG_LABELS}"
+        ENVIRONMENT VELMORA_BUILD_DIR=${CMAKE_BINARY_DIR} ${ARG_PROPERTIES})
+    endforeach()
+  endforeach()
+endfunction()

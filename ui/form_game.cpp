@@ -1,5 +1,6 @@
 #include "ui/form_game.h"
 
+#include "base/dpi.h"
 #include "base/log.h"
 #include "browser/simple_handler.h"
 #include "include/cef_browser.h"
@@ -14,7 +15,8 @@ using namespace DuiLib;
 
 namespace {
 
-// Where the engine creates the browser's window; it stays there until the browser is registered.
+// Where the engine creates the browser's window, in 96-DPI units; it stays there until the browser
+// is registered.
 constexpr RECT kBrowserCreationRect{0, 0, 600, 380};
 
 }  // namespace
@@ -47,7 +49,8 @@ void CDuiFormGame::InitWindow() {
 
 void CDuiFormGame::CreateGameBrowser() {
   CefWindowInfo windowInfo;
-  windowInfo.SetAsChild(GetHWND(), kBrowserCreationRect);
+  windowInfo.SetAsChild(GetHWND(),
+                        velmora::ScaleToDpi(kBrowserCreationRect, m_PaintManager.GetDpi()));
   // Asynchronous: the engine reports the browser to m_handler later. Nothing here may wait for the
   // engine's UI thread, which may be waiting for the login window that is creating this window.
   if (!CefBrowserHost::CreateBrowser(windowInfo, m_handler.get(), m_strUrl, CefBrowserSettings(),
@@ -59,7 +62,7 @@ void CDuiFormGame::InitWindowPos() {
   RECT workArea{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
   // Below the skin's minimum size (mininfo), the toolkit keeps the window at that minimum.
-  const RECT start = GameWindowStartRect(workArea);
+  const RECT start = GameWindowStartRect(workArea, m_PaintManager.GetDpi());
   SetWindowPos(GetHWND(), HWND_TOP, start.left, start.top, RectWidth(start), RectHeight(start),
                SWP_SHOWWINDOW);
   ShowWindow(true, true);
@@ -74,7 +77,7 @@ void CDuiFormGame::UpdateBrowserLayout() {
   const bool coversScreen = Look().coversScreen;
   if (!coversScreen) PlaceCaptionBar(client);
   if (const HWND browser = BrowserWindow()) {
-    const RECT target = coversScreen ? client : BrowserRect(client);
+    const RECT target = coversScreen ? client : BrowserRect(client, m_PaintManager.GetDpi());
     MoveWindow(browser, target.left, target.top, RectWidth(target), RectHeight(target), TRUE);
     UpdateWindow(hWnd);
   }

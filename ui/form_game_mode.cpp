@@ -144,7 +144,9 @@ void CDuiFormGame::ApplyFrame(const GameWindowLook& look) {
 }
 
 void CDuiFormGame::KeepFullScreenFrame(WINDOWPOS& pos) const {
-  // Minimising is the player's, in full screen too.
+  // In the screen's own pixels, at any scale: the rectangle Windows suggests on a change of DPI is
+  // bent back too, while the skin takes the new DPI. Minimising is the player's, in full screen
+  // too.
   if (IsFullScreen() && !IsIconic(GetHWND()))
     KeepOnScreen(pos, FullScreenRect(PrimaryScreenSize()));
 }
@@ -167,7 +169,7 @@ void CDuiFormGame::OpenFullScreenBar() {
   m_pFullScreenBar->Create(hWnd, L"FormGame", kFullScreenBarStyle, kFullScreenBarExStyle,
                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr);
   // A pure move: the bar keeps its skin's size and its place in the z-order.
-  const POINT start = BarStartPosition(PrimaryScreenSize());
+  const POINT start = BarStartPosition(PrimaryScreenSize(), m_PaintManager.GetDpi());
   SetWindowPos(m_pFullScreenBar->GetHWND(), HWND_TOP, start.x, start.y, kBarWidth, kBarHeight,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   m_pFullScreenBar->m_hOwnerWnd = hWnd;

@@ -33,7 +33,7 @@ void CDuiFormLogin::InitWindow() {
   m_pLoginBrowser->Create(GetHWND(), L"LoginBrowser", WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                           WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                           CW_USEDEFAULT, nullptr);
-  m_pLoginBrowser->FollowLoginWindow(rc.left, rc.top);
+  m_pLoginBrowser->FollowLoginWindow(rc.left, rc.top, m_PaintManager.GetDpi());
   m_pLoginBrowser->ShowWindow(true, true);
   ReadGameSkinsAhead();
 }
@@ -64,7 +64,7 @@ void CDuiFormLogin::FollowMove() {
   if (!m_pLoginBrowser) return;
   RECT rc{};
   GetWindowRect(GetHWND(), &rc);
-  m_pLoginBrowser->FollowLoginWindow(rc.left, rc.top);
+  m_pLoginBrowser->FollowLoginWindow(rc.left, rc.top, m_PaintManager.GetDpi());
 }
 
 void CDuiFormLogin::ShowLogin() {
@@ -128,8 +128,9 @@ void CDuiFormLogin::FreeClosedGameWindows() {
 
 void CDuiFormLogin::ReadGameSkinsAhead() {
   if (m_pGameWnd || m_gameSkinsReadAhead) return;
+  // At the login window's DPI: the game window opens on the same screen.
   m_gameSkinsReadAhead = std::make_unique<DuiLib::CSkinReadAhead>(
-      std::vector<std::wstring>{kGameSkin, kFullScreenBarSkin});
+      std::vector<std::wstring>{kGameSkin, kFullScreenBarSkin}, m_PaintManager.GetDpi());
 }
 
 void CDuiFormLogin::EndRun() {

@@ -49,8 +49,8 @@ DUI_END_MESSAGE_MAP()
 
 CDuiFormLoginBrowser::CDuiFormLoginBrowser() : CXMLWnd(kLoginBrowserSkin) {}
 
-void CDuiFormLoginBrowser::FollowLoginWindow(int left, int top) {
-  const POINT corner = LoginBrowserPosition(left, top);
+void CDuiFormLoginBrowser::FollowLoginWindow(int left, int top, UINT dpi) {
+  const POINT corner = LoginBrowserPosition(left, top, dpi);
   SetWindowPos(GetHWND(), nullptr, corner.x, corner.y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -62,7 +62,7 @@ void CDuiFormLoginBrowser::OpenLoginPage() {
   m_bPageOpen = true;
   m_bPlayerActed = false;
   CefWindowInfo windowInfo;
-  windowInfo.SetAsChild(GetHWND(), kLoginPageBrowserRect);
+  windowInfo.SetAsChild(GetHWND(), LoginPageBrowserRect(m_PaintManager.GetDpi()));
   // Asynchronous: the browser reaches g_simpleHandler's registry once the engine reports it. If it
   // never comes up the window stays empty.
   if (!CefBrowserHost::CreateBrowser(windowInfo, g_simpleHandler.get(), LOGIN_PAGE_URL,
@@ -86,7 +86,18 @@ void CDuiFormLoginBrowser::OfferToPlay(const std::wstring& gameUrl) {
 
 LRESULT CDuiFormLoginBrowser::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+  if (uMsg == WM_DPICHANGED) FitLoginPageToDpi();
   return IsKeyboardMessage(uMsg) ? 0 : result;
+}
+
+void CDuiFormLoginBrowser::FitLoginPageToDpi() {
+  // The toolkit has laid the skin out at the new DPI; the page keeps its 600 x 380 units.
+  CefRefPtr<CefBrowser> page = g_simpleHandler->GetFirstBrowser();
+  CefRefPtr<CefBrowserHost> host = page ? page->GetHost() : nullptr;
+  if (!host || !host->GetWindowHandle()) return;
+  const RECT rect = LoginPageBrowserRect(m_PaintManager.GetDpi());
+  MoveWindow(host->GetWindowHandle(), rect.left, rect.top, rect.right - rect.left,
+             rect.bottom - rect.top, TRUE);
 }
 
 LRESULT CDuiFormLoginBrowser::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam,

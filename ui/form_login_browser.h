@@ -18,8 +18,8 @@ class CDuiFormLoginBrowser : public CXMLWnd {
   CDuiFormLoginBrowser();
 
   // Puts the window's top-left corner beside the login window whose window rectangle starts at
-  // (left, top); size, Z order and activation stay as they are.
-  void FollowLoginWindow(int left, int top);
+  // (left, top), at that window's DPI; size, Z order and activation stay as they are.
+  void FollowLoginWindow(int left, int top, UINT dpi);
 
   // Loads the login page afresh, with the loading sweep until its first frame; nothing while it is
   // open already.
@@ -41,6 +41,9 @@ class CDuiFormLoginBrowser : public CXMLWnd {
   LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
 
  private:
+  // On a monitor of another DPI: the page at its size there.
+  void FitLoginPageToDpi();
+
   bool m_bPageOpen = false;
   bool m_bPlayerActed = false;
 };

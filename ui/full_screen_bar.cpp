@@ -57,7 +57,7 @@ void CDuiFormFullScreen::Reveal() {
 void CDuiFormFullScreen::PlaceAt(int dy) {
   RECT workArea{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
-  const RECT bar = BarRect(workArea, dy);
+  const RECT bar = BarRect(workArea, dy, m_PaintManager.GetDpi());
   SetWindowPos(GetHWND(), HWND_TOPMOST, bar.left, bar.top, RectWidth(bar), RectHeight(bar),
                SWP_SHOWWINDOW | SWP_NOACTIVATE);
   ShowWindow(true, true);

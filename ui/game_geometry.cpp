@@ -1,5 +1,9 @@
 #include "ui/game_geometry.h"
 
+#include "base/dpi.h"
+
+using velmora::ScaleToDpi;
+
 namespace {
 
 constexpr int kBrowserTop = 32;
@@ -20,9 +24,9 @@ Span StartSpan(int workAreaBegin, int workAreaEnd, int length) noexcept {
 
 }  // namespace
 
-RECT GameWindowStartRect(const RECT& workArea) noexcept {
-  const Span x = StartSpan(workArea.left, workArea.right, kGameWindowWidth);
-  const Span y = StartSpan(workArea.top, workArea.bottom, kGameWindowHeight);
+RECT GameWindowStartRect(const RECT& workArea, UINT dpi) noexcept {
+  const Span x = StartSpan(workArea.left, workArea.right, ScaleToDpi(kGameWindowWidth, dpi));
+  const Span y = StartSpan(workArea.top, workArea.bottom, ScaleToDpi(kGameWindowHeight, dpi));
   return {x.begin, y.begin, x.begin + x.length, y.begin + y.length};
 }
 
@@ -30,9 +34,10 @@ RECT CaptionBarRect(const RECT& client, int captionHeight) noexcept {
   return {0, 0, RectWidth(client), captionHeight};
 }
 
-RECT BrowserRect(const RECT& client) noexcept {
-  return {kBrowserLeftMargin, kBrowserTop, RectWidth(client) - kBrowserRightMargin,
-          RectHeight(client) - kBrowserBottomMargin};
+RECT BrowserRect(const RECT& client, UINT dpi) noexcept {
+  return {ScaleToDpi(kBrowserLeftMargin, dpi), ScaleToDpi(kBrowserTop, dpi),
+          RectWidth(client) - ScaleToDpi(kBrowserRightMargin, dpi),
+          RectHeight(client) - ScaleToDpi(kBrowserBottomMargin, dpi)};
 }
 
 RECT FullScreenRect(SIZE screen) noexcept { return {0, 0, screen.cx, screen.cy}; }
@@ -50,10 +55,15 @@ RECT FullScreenPlacementRect(const RECT& workArea, SIZE screen) noexcept {
   return {-workArea.left, -workArea.top, screen.cx - workArea.left, screen.cy - workArea.top};
 }
 
-POINT BarStartPosition(SIZE screen) noexcept { return {screen.cx / 2 - kBarWidth / 2, 0}; }
+POINT BarStartPosition(SIZE screen, UINT dpi) noexcept {
+  // As BarRect centres it, so that the first hide does not shift a bar of an odd width.
+  return {(screen.cx - ScaleToDpi(kBarWidth, dpi)) / 2, 0};
+}
 
-RECT BarRect(const RECT& workArea, int dy) noexcept {
-  RECT bar{0, 0, kBarWidth, kBarHeight};
+RECT BarRect(const RECT& workArea, int dy, UINT dpi) noexcept {
+  const int height = ScaleToDpi(kBarHeight, dpi);
+  RECT bar{0, 0, ScaleToDpi(kBarWidth, dpi), height};
+  dy = ScaleToDpi(dy + kBarHeight, dpi) - height;
   if (bar.right > workArea.right) {
     bar.left += workArea.right - bar.right;
     bar.right = workArea.right;

@@ -2,18 +2,22 @@
 // exist, so the engine gives up at once and no Chromium starts.
 
 #include <windows.h>
+#include <shlwapi.h>
+#include <xmllite.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/client_run.h"
+#include "base/com_ptr.h"
 #include "app/single_instance.h"
 
 namespace {
@@ -196,6 +200,50 @@ TEST(VelmoraExeTest, ItsVersionResourceCarriesTheProjectVersionProductAndDescrip
   EXPECT_EQ(VersionString(info, L"FileVersion"), VELMORA_VERSION);
   EXPECT_EQ(VersionString(info, L"ProductName"), L"Velmora");
   EXPECT_EQ(VersionString(info, L"FileDescription"), L"Velmora game client");
+}
+
+// The text of each element of the manifest that Windows reads, by namespace and name.
+std::map<std::wstring, std::wstring> ManifestSettings(const std::wstring& exe) {
+  std::map<std::wstring, std::wstring> settings;
+  const HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) return settings;
+  const HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST);
+  const HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
+  const auto* bytes = static_cast<const BYTE*>(loaded ? LockResource(loaded) : nullptr);
+  velmora::ComPtr<IStream> stream;
+  if (bytes) stream.Attach(SHCreateMemStream(bytes, SizeofResource(module, resource)));
+  velmora::ComPtr<IXmlReader> reader;
+  if (stream && SUCCEEDED(CreateXmlReader(__uuidof(IXmlReader), reader.PutVoid(), nullptr)) &&
+      SUCCEEDED(reader->SetInput(stream.Get()))) {
+    std::wstring element;
+    XmlNodeType type;
+    while (reader->Read(&type) == S_OK) {
+      LPCWSTR text = nullptr;
+      if (type == XmlNodeType_Element) {
+        LPCWSTR space = nullptr;
+        reader->GetNamespaceUri(&space, nullptr);
+        reader->GetLocalName(&text, nullptr);
+        element = std::wstring(space) + L" " + text;
+      } else if (type == XmlNodeType_Text && SUCCEEDED(reader->GetValue(&text, nullptr))) {
+        settings[element] = text;
+      }
+    }
+  }
+  FreeLibrary(module);
+  return settings;
+}
+
+TEST(VelmoraExeTest, ItsManifestAsksForPerMonitorDpiAwarenessWithTheOlderFallbacks) {
+  // Wine draws every program unscaled whatever its manifest says, so this is where a misspelt
+  // setting, which Windows would ignore and stretch the client for, shows.
+  const auto settings = ManifestSettings(kVelmoraExe);
+  const auto value = [&](const wchar_t* key) {
+    const auto found = settings.find(key);
+    return found == settings.end() ? std::wstring(L"(none)") : found->second;
+  };
+  EXPECT_EQ(value(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings dpiAwareness"),
+            L"PerMonitorV2, PerMonitor");
+  EXPECT_EQ(value(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings dpiAware"), L"true/pm");
 }
 
 BOOL CALLBACK AppendStaticText(HWND hWnd, LPARAM lParam) {

@@ -244,14 +244,22 @@ TEST(DevToolsVisibilityTest, AHiddenPageIsAskedForNoFramesAndItsWindowIsMinimise
   EXPECT_EQ(ParseWindowForTarget(Json::parse(R"({"bounds":{}})")), std::nullopt);
 }
 
-TEST(DevToolsCommandTest, ThePageGetsTheViewsSizeAndTheScreenItIsOn) {
-  const Json params = DeviceMetricsParams(2560, 1440, 2560, 1440);
-  EXPECT_EQ(params["width"], 2560);
-  EXPECT_EQ(params["height"], 1440);
-  EXPECT_EQ(params["screenWidth"], 2560);
-  EXPECT_EQ(params["screenHeight"], 1440);
-  EXPECT_EQ(params["deviceScaleFactor"], 1) << "pixel for pixel";
-  EXPECT_EQ(DeviceMetricsParams(0, 0, 0, 0)["width"], 1) << "a collapsed view is still a page";
+TEST(DevToolsCommandTest, ThePageGetsItsViewportAndScreenInCssPixelsAndTheScale) {
+  const Json params = DeviceMetricsParams({.width = 958,
+                                           .height = 577,
+                                           .screen_width = 1707,
+                                           .screen_height = 960,
+                                           .device_scale_factor = 1.5});
+  EXPECT_EQ(params["width"], 958);
+  EXPECT_EQ(params["height"], 577);
+  EXPECT_EQ(params["screenWidth"], 1707);
+  EXPECT_EQ(params["screenHeight"], 960);
+  EXPECT_DOUBLE_EQ(params["deviceScaleFactor"].get<double>(), 1.5);
+  EXPECT_EQ(params["mobile"], false);
+  const Json collapsed = DeviceMetricsParams({});
+  EXPECT_EQ(collapsed["width"], 1) << "a collapsed view is still a page";
+  EXPECT_EQ(collapsed["screenWidth"], 1);
+  EXPECT_EQ(collapsed["deviceScaleFactor"], 1) << "pixel for pixel at 100 %";
 }
 
 TEST(Base64Test, RoundTripsAndRejectsMalformedText) {

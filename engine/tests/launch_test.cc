@@ -117,6 +117,21 @@ TEST(BrowserSwitchesTest, SandboxIsOffOnlyForRootAndTheProgramsSwitchesComeLast)
   }
 }
 
+TEST(BrowserSwitchesTest, TheBrowsersScreenIsAtThePrimaryMonitorsScaleAbove100Percent) {
+  const auto scaleSwitches = [](double scale) {
+    BrowserLaunchOptions options;
+    options.device_scale_factor = scale;
+    std::vector<std::wstring> found;
+    for (const auto& word : BrowserSwitches(options))
+      if (word.starts_with(L"--force-device-scale-factor")) found.push_back(word);
+    return found;
+  };
+  EXPECT_TRUE(scaleSwitches(1.0).empty()) << "100 % starts the browser as it always did";
+  EXPECT_EQ(scaleSwitches(1.25), std::vector<std::wstring>{L"--force-device-scale-factor=1.25"});
+  EXPECT_EQ(scaleSwitches(1.5), std::vector<std::wstring>{L"--force-device-scale-factor=1.5"});
+  EXPECT_EQ(scaleSwitches(2.0), std::vector<std::wstring>{L"--force-device-scale-factor=2"});
+}
+
 // Read as the browser reads its switches: one dash or two (or a slash on
 // Windows), the name in any letter case.
 TEST(BrowserSwitchesTest, NoSwitchFromOutsideOpensADebuggingPort) {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "base/dpi.h"
 #include "include/cef_browser.h"
 #include "support/view_test.h"
 #include "view/clipboard.h"
@@ -16,6 +17,7 @@
 #include "view/download_prompts.h"
 #include "view/page_dialog.h"
 #include "view/text_menu.h"
+#include "window_test_support.h"
 
 namespace {
 
@@ -389,6 +391,41 @@ TEST_F(PageAsksTest, ATitleShowsAsANativeTooltipAndGoesOnAMoveAClickOrAKey) {
     end();
     EXPECT_TRUE(PumpUntil([] { return VisibleTooltip() == nullptr; }));
   }
+}
+
+// At the screen's DPI (run again at 150 and 200 %), where the page tells of its elements and
+// its clicks in CSS pixels, and the mouse comes in the window's.
+class ScaledPageAsksTest : public PageAsksTest {
+ protected:
+  void SetUp() override {
+    PageAsksTest::SetUp();
+    dpi_ = velmora::WindowDpi(host_);
+    ASSERT_EQ(dpi_, TestRunDpi()) << "the test run's Wine prefix is at another DPI";
+  }
+  int Px(int css) const { return velmora::ScaleToDpi(css, dpi_); }
+
+  UINT dpi_ = velmora::kBaseDpi;
+};
+
+TEST_F(ScaledPageAsksTest, TheTooltipComesOverTheTitledElementAndNowhereElse) {
+  Open("/titles");
+  // The titled box is CSS (0, 0)-(300, 40).
+  MoveMouseTo(Px(100), Px(60));
+  ASSERT_TRUE(WaitForTitle("over:page"));
+  MoveMouseTo(Px(100), Px(30));
+  EXPECT_TRUE(PumpUntil([&] {
+    const HWND tooltip = VisibleTooltip();
+    return tooltip && TooltipText(tooltip, BrowserWindow()) == L"Gold: 100";
+  }));
+}
+
+TEST_F(ScaledPageAsksTest, TheTextMenuOpensWhereTheFieldWasClicked) {
+  Open("/text-menu");
+  const RECT menu = MenuOpenedBy([&] { RightClick(Px(100), Px(20)); });
+  POINT click = {Px(100), Px(20)};
+  ClientToScreen(BrowserWindow(), &click);
+  EXPECT_EQ(menu.left, click.x);
+  EXPECT_EQ(menu.top, click.y);
 }
 
 TEST_F(PageAsksTest, APagesOwnCursorImageShowsWithItsHotSpot) {

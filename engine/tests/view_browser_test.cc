@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
+#include "base/dpi.h"
 #include "core/hang_watch.h"
 #include "include/cef_browser.h"
 #include "support/engine_test.h"
@@ -86,6 +88,13 @@ std::map<std::string, TestResponse> ViewPages() {
                      "context.createOscillator(); tone.connect(context.destination); "
                      "tone.start(); setTimeout(() => log('audio:' + context.state + ':' + "
                      "(context.currentTime > 0)), 500); };")}},
+      // A red box at CSS (100, 100)-(300, 150) that tells how a click on it reached the page.
+      {"/scaled",
+       {200, LogPage("<div id='box' style='position:absolute;left:100px;top:100px;width:200px;"
+                     "height:50px;background:#f00'></div>",
+                     "box.onclick = (e) => log('box:' + Math.round(e.clientX) + ',' + "
+                     "Math.round(e.clientY) + ' dpr:' + devicePixelRatio + ' width:' + "
+                     "innerWidth + ' screen:' + screen.width + 'x' + screen.height);")}},
       // Never white, so that a painted frame is told from none; ticks on in its title.
       {"/animated",
        {200,
@@ -459,3 +468,61 @@ TEST_F(ViewTest, AStillPageShownAgainIsPaintedAgain) {
 }
 
 }  // namespace
+
+// At the screen's DPI, as a browser on that screen draws a page: the DPI runs of these tests
+// (engine_view_tests_at_144_dpi and _192_) start them on screens at 150 and 200 %.
+class ScaledViewTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    dpi_ = velmora::WindowDpi(host_);
+    ASSERT_EQ(dpi_, TestRunDpi()) << "the test run's Wine prefix is at another DPI";
+    SetWindowPos(host_, nullptr, 0, 0, Px(500), Px(400), SWP_NOMOVE | SWP_NOZORDER);
+  }
+  // A CSS length in the window's pixels.
+  int Px(int css) const { return velmora::ScaleToDpi(css, dpi_); }
+  void OpenScaled(const std::string& path) {
+    ASSERT_TRUE(StartEngine());
+    ASSERT_TRUE(CreateBrowser(server_->Url(path), {0, 0, Px(400), Px(300)}));
+    ASSERT_TRUE(PumpUntil([&] { return client_->Has("title", "ready"); }));
+    ASSERT_TRUE(WaitForPaint(Px(390), Px(290)));
+  }
+  static bool IsRed(COLORREF pixel) {
+    return GetRValue(pixel) > 200 && GetGValue(pixel) < 60 && GetBValue(pixel) < 60;
+  }
+
+  UINT dpi_ = velmora::kBaseDpi;
+};
+
+TEST_F(ScaledViewTest, ThePageIsDrawnAtTheScreensScaleAndAClickLandsOnWhatThePlayerPointsAt) {
+  OpenScaled("/scaled");
+  // Frames at the window's own pixels, shown one to one: the box's edges are where its CSS pixels
+  // put them at this scale, sharp to a pixel or two of JPEG.
+  EXPECT_TRUE(PumpUntil([&] { return IsRed(PixelAt(Px(100) + 2, Px(125))); }));
+  EXPECT_FALSE(IsRed(PixelAt(Px(100) - 3, Px(125))));
+  EXPECT_TRUE(IsRed(PixelAt(Px(300) - 3, Px(125))));
+  EXPECT_FALSE(IsRed(PixelAt(Px(300) + 2, Px(125))));
+  EXPECT_FALSE(IsRed(PixelAt(Px(200), Px(150) + 2)));
+  // The window is 400 CSS pixels wide at any scale, and the page knows its pixel ratio and the
+  // screen it is on, in CSS pixels as a browser there reports it (1920 pixels at 150 % are 1280).
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(BrowserWindow(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const auto css = [&](LONG pixels) { return (pixels * 96 + dpi_ - 1) / dpi_; };
+  Click(Px(150), Px(120));
+  std::ostringstream expected;
+  expected << "box:150,120 dpr:" << velmora::ScaleFactor(dpi_)
+           << " width:400 screen:" << css(monitor.rcMonitor.right - monitor.rcMonitor.left) << "x"
+           << css(monitor.rcMonitor.bottom - monitor.rcMonitor.top);
+  EXPECT_TRUE(WaitForTitle(expected.str()));
+}
+
+TEST_F(ScaledViewTest, TheDropdownOfASelectOpensRightBelowItsField) {
+  OpenScaled("/select");
+  const RECT menu = MenuOpenedBy([&] { Click(Px(100), Px(20)); });
+  // The field is 40 CSS pixels high from the page's top.
+  POINT below_field = {0, Px(40)};
+  ClientToScreen(BrowserWindow(), &below_field);
+  EXPECT_EQ(menu.left, below_field.x);
+  EXPECT_EQ(menu.top, below_field.y);
+}

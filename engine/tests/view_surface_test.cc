@@ -40,6 +40,21 @@ COLORREF PaintedPixel(ViewSurface& surface, int x, int y) {
 constexpr uint32_t kRed = 0x00ff0000;
 constexpr uint32_t kBlue = 0x000000ff;
 
+TEST(ViewSurfaceTest, AFrameIsShownAtItsOwnSizeWhereTheBrowsersScaleIsTheWindows) {
+  const struct {
+    UINT frame_dpi, window_dpi;
+    SIZE shown;
+  } cases[] = {
+      {96, 96, {1437, 866}}, {144, 144, {1437, 866}}, {192, 192, {1437, 866}},
+      {144, 96, {958, 577}}, {96, 144, {2156, 1299}}, {144, 192, {1916, 1155}},
+  };
+  for (const auto& c : cases) {
+    const SIZE shown = engine::ShownFrameSize({1437, 866}, c.frame_dpi, c.window_dpi);
+    EXPECT_EQ(shown.cx, c.shown.cx) << c.frame_dpi << " in " << c.window_dpi;
+    EXPECT_EQ(shown.cy, c.shown.cy) << c.frame_dpi << " in " << c.window_dpi;
+  }
+}
+
 TEST(ViewSurfaceTest, AFrameThatArrivedBeforeTheOneHeldIsNeverPainted) {
   ViewSurface surface;
   const FrameStamp first = surface.StampArrival();
@@ -133,7 +148,7 @@ TEST(ViewSurfaceTest, ANoticeWithAChoiceTakesClicksOnItsButtonsAlone) {
     }
     return pressed;
   };
-  const std::vector<RECT> row = NoticeButtonRects({0, 0, 200, 100}, 0, 2);
+  const std::vector<RECT> row = NoticeButtonRects({0, 0, 200, 100}, 0, 2, 96);
   for (size_t i = 0; i < row.size(); ++i) {
     const std::vector<size_t> pressed = pressed_down((row[i].left + row[i].right) / 2);
     EXPECT_EQ(pressed.size(), 30u) << "the button's height";
@@ -169,7 +184,7 @@ TEST(ViewSurfaceTest, TheSweepShowsWhileThereIsNoFrameAndOverAFrameWhosePageLoad
 
   surface.SetLoading(true);
   EXPECT_TRUE(IsSweep(PaintedPixel(surface, 100, 1)));
-  EXPECT_EQ(surface.AnimatedRect(client).value_or(RECT{}), LoadingTrackRect(client));
+  EXPECT_EQ(surface.AnimatedRect(client).value_or(RECT{}), LoadingTrackRect(client, 96));
   surface.SetLoading(false);
   EXPECT_EQ(PaintedPixel(surface, 100, 1), RGB(255, 255, 255));
 
@@ -205,9 +220,12 @@ TEST(LoadingIndicatorTest, TheSegmentCrossesTheTrackOncePerPeriod) {
     SCOPED_TRACE(c.elapsed_ms);
     EXPECT_EQ(SweepSegmentRect(track, c.elapsed_ms), c.expected);
   }
-  EXPECT_EQ(WaitingTrackRect({0, 0, 200, 100}), (RECT{20, 48, 180, 52}));
-  EXPECT_EQ(WaitingTrackRect({0, 0, 40, 10}), (RECT{16, 3, 24, 7})) << "a narrow window";
-  EXPECT_EQ(LoadingTrackRect({0, 0, 200, 2}), (RECT{0, 0, 200, 2})) << "a flat window";
+  EXPECT_EQ(WaitingTrackRect({0, 0, 200, 100}, 96), (RECT{20, 48, 180, 52}));
+  EXPECT_EQ(WaitingTrackRect({0, 0, 40, 10}, 96), (RECT{16, 3, 24, 7})) << "a narrow window";
+  EXPECT_EQ(LoadingTrackRect({0, 0, 200, 2}, 96), (RECT{0, 0, 200, 2})) << "a flat window";
+  // At 150 %: 240 x 6, and 5 high along the top (4.5 rounded up).
+  EXPECT_EQ(WaitingTrackRect({0, 0, 300, 150}, 144), (RECT{30, 72, 270, 78}));
+  EXPECT_EQ(LoadingTrackRect({0, 0, 300, 150}, 144), (RECT{0, 0, 300, 5}));
 }
 
 TEST(NoticeButtonRectsTest, SitInARowCentredBelowTheTextAndStayInTheWindow) {
@@ -223,10 +241,16 @@ TEST(NoticeButtonRectsTest, SitInARowCentredBelowTheTextAndStayInTheWindow) {
       {{0, 0, 116, 300}, 100, {{0, 116, 50, 146}, {66, 116, 116, 146}}},  // narrow: narrower
   };
   for (const auto& c : cases) {
-    const std::vector<RECT> rects = NoticeButtonRects(c.client, c.text_bottom, c.expected.size());
+    const std::vector<RECT> rects =
+        NoticeButtonRects(c.client, c.text_bottom, c.expected.size(), 96);
     ASSERT_EQ(rects.size(), c.expected.size());
     for (size_t i = 0; i < rects.size(); ++i) EXPECT_EQ(rects[i], c.expected[i]) << i;
   }
+  // At 200 % the buttons are twice the size, twice as far apart and below the text.
+  EXPECT_EQ(NoticeButtonRects({0, 0, 800, 600}, 200, 1, 192),
+            (std::vector<RECT>{{280, 232, 520, 292}}));
+  EXPECT_EQ(NoticeButtonRects({0, 0, 800, 600}, 200, 2, 192),
+            (std::vector<RECT>{{144, 232, 384, 292}, {416, 232, 656, 292}}));
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <vector>
 
+#include "window_test_support.h"
+
 #include "view/clipboard.h"
+#include "view/page_scale.h"
 #include "view/cursor.h"
 #include "view/dom_keys.h"
 #include "view/file_chooser.h"
@@ -53,7 +56,7 @@ TEST(DomKeysTest, NamedKeysAndFunctionKeys) {
   EXPECT_EQ(DomKeyName('A'), "");
 }
 
-POINT At(int x, int y) { return {x, y}; }
+engine::PagePoint At(double x, double y) { return {x, y}; }
 
 TEST(MouseTranslationTest, ReleaseOfADoubleClickCountsTwoAndANewPressStartsAgain) {
   MouseState state;
@@ -95,6 +98,40 @@ TEST(MouseTranslationTest, ExtraButtonsMovesWithButtonsHeldAndModifiers) {
   EXPECT_EQ(drag->params["x"], -3);
   EXPECT_EQ(drag->params["modifiers"], 2 | 8);
   EXPECT_FALSE(TranslateMouse(WM_KEYDOWN, 0, At(0, 0), {}, state));
+}
+
+TEST(PageScaleTest, WindowPixelsAndThePagesCssPixelsAtEachDpi) {
+  const struct {
+    UINT dpi;
+    POINT window_point;
+    double page_x, page_y;
+    RECT page_rect, window_rect;
+    int window_width, page_width;  // a viewport that fills the window
+  } cases[] = {
+      {96, {150, 75}, 150, 75, {10, 20, 110, 40}, {10, 20, 110, 40}, 1437, 1437},
+      {120, {150, 75}, 120, 60, {10, 20, 110, 40}, {13, 25, 138, 50}, 1437, 1150},
+      {144, {151, 75}, 151 / 1.5, 50, {10, 20, 110, 40}, {15, 30, 165, 60}, 1437, 958},
+      {192, {151, 75}, 75.5, 37.5, {10, 20, 110, 41}, {20, 40, 220, 82}, 1437, 719},
+  };
+  for (const auto& c : cases) {
+    const engine::PagePoint page = engine::ToPage(c.window_point, c.dpi);
+    EXPECT_DOUBLE_EQ(page.x, c.page_x) << c.dpi;
+    EXPECT_DOUBLE_EQ(page.y, c.page_y) << c.dpi;
+    EXPECT_EQ(engine::ToWindow(c.page_rect, c.dpi), c.window_rect) << c.dpi;
+    EXPECT_EQ(engine::PageLength(c.window_width, c.dpi), c.page_width) << c.dpi;
+  }
+  // A viewport that the scale fills exactly is not made a pixel larger.
+  EXPECT_EQ(engine::PageLength(1650, 144), 1100);
+  EXPECT_EQ(engine::PageLength(0, 144), 0);
+  EXPECT_EQ(engine::PageLength(2560, 144), 1707) << "a 2560-pixel screen at 150 %";
+}
+
+TEST(MouseTranslationTest, APointBetweenTwoCssPixelsKeepsItsFraction) {
+  MouseState state;
+  const auto press =
+      TranslateMouse(WM_LBUTTONDOWN, MK_LBUTTON, engine::ToPage({151, 75}, 192), {}, state);
+  EXPECT_DOUBLE_EQ(press->params["x"].get<double>(), 75.5);
+  EXPECT_DOUBLE_EQ(press->params["y"].get<double>(), 37.5);
 }
 
 TEST(WheelTranslationTest, PixelsFollowTheSystemSetting) {

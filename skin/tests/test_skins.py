@@ -137,6 +137,21 @@ class SkinTest(unittest.TestCase):
                         with self.subTest(skin=skin, image=image):
                             self.assertEqual(png_size(SKIN_DIR / image), size)
 
+    def test_every_image_has_a_double_size_variant(self):
+        # Above 100 % the toolkit draws name@2x.png, twice the size in each direction; without
+        # it the image would be drawn up from its 1x pixels.
+        for skin in SKINS:
+            for element in load(skin).iter():
+                for attribute in IMAGE_ATTRIBUTES:
+                    image = element.attrib.get(attribute)
+                    if not image:
+                        continue
+                    with self.subTest(skin=skin, image=image):
+                        variant = SKIN_DIR / image.replace(".png", "@2x.png")
+                        self.assertTrue(variant.is_file(), f"{variant.name} is missing")
+                        width, height = png_size(SKIN_DIR / image)
+                        self.assertEqual(png_size(variant), (2 * width, 2 * height))
+
     def test_sizes_follow_fixed_lengths_padding_and_only_children(self):
         skin = ET.fromstring(
             """<Window size="300,100"><VerticalLayout inset="0,2,0,0">

@@ -79,3 +79,12 @@ inline std::wstring TestsFolder() {
   const std::wstring program = path;
   return program.substr(0, program.find_last_of(L"\\/") + 1);
 }
+
+// The DPI the test run gave this test's Wine prefix (VELMORA_TEST_DPI; 96 when unset). Tests that
+// hold at any DPI check that they run at it, so that a run meant for 150 % cannot pass at 100 %.
+inline UINT TestRunDpi() {
+  wchar_t value[16] = {};
+  const DWORD length = ::GetEnvironmentVariableW(L"VELMORA_TEST_DPI", value, 16);
+  const UINT dpi = length > 0 && length < 16 ? static_cast<UINT>(_wtoi(value)) : 0;
+  return dpi > 0 ? dpi : 96;
+}

@@ -58,7 +58,7 @@ void CContainerUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent) {
 
 void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate) {
   CControlUI::SetPos(rc, bNeedInvalidate);
-  LayoutChildren(Inset(m_rcItem, m_rcInset));
+  LayoutChildren(Inset(m_rcItem, GetInset()));
 }
 
 bool CContainerUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
@@ -133,13 +133,13 @@ void StackChildren(std::vector<std::unique_ptr<CControlUI>>& items, const RECT& 
 LPCTSTR CVerticalLayoutUI::GetClass() const { return L"VerticalLayoutUI"; }
 
 void CVerticalLayoutUI::LayoutChildren(RECT rcInner) {
-  StackChildren(m_items, rcInner, true, m_iChildPadding);
+  StackChildren(m_items, rcInner, true, GetChildPadding());
 }
 
 LPCTSTR CHorizontalLayoutUI::GetClass() const { return L"HorizontalLayoutUI"; }
 
 void CHorizontalLayoutUI::LayoutChildren(RECT rcInner) {
-  StackChildren(m_items, rcInner, false, m_iChildPadding);
+  StackChildren(m_items, rcInner, false, GetChildPadding());
 }
 
 }  // namespace DuiLib

@@ -141,11 +141,18 @@ void CControlUI::PaintText(HDC hDC) {
 }
 
 void CControlUI::PaintTextWith(HDC hDC, const CDuiString& text, DWORD dwColor, HFONT hFont) const {
-  render::DrawTextIn(hDC, Inset(m_rcItem, m_rcTextPadding), text, dwColor, hFont, m_uTextStyle);
+  render::DrawTextIn(hDC, Inset(m_rcItem, Scaled(m_rcTextPadding)), text, dwColor, hFont,
+                     m_uTextStyle);
 }
 
 void CControlUI::PaintBorder(HDC hDC) {
-  if (m_dwBorderColor) render::DrawBorder(hDC, m_rcItem, *m_dwBorderColor, m_nBorderSize);
+  if (m_dwBorderColor) render::DrawBorder(hDC, m_rcItem, *m_dwBorderColor, Scaled(m_nBorderSize));
+}
+
+int CControlUI::Scaled(int length) const { return m_pManager ? m_pManager->Scale(length) : length; }
+
+RECT CControlUI::Scaled(const RECT& rect) const {
+  return m_pManager ? m_pManager->Scale(rect) : rect;
 }
 
 void CControlUI::NeedParentUpdate() {

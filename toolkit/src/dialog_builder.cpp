@@ -8,6 +8,7 @@
 #include "duilib/label.h"
 #include "duilib/paint_manager.h"
 #include "image_loader.h"
+#include "image_read_ahead.h"
 #include "read_ahead_store.h"
 #include "skin_file.h"
 #include "skin_reader.h"
@@ -166,7 +167,7 @@ std::unique_ptr<CControlUI> CDialogBuilder::Create(LPCTSTR pstrFile,
   return CreateFromMemory(*bytes, path.c_str(), pCallback, pManager);
 }
 
-bool CDialogBuilder::Check(LPCTSTR pstrFile, IDialogBuilderCallback* pCallback) {
+bool CDialogBuilder::Check(LPCTSTR pstrFile, IDialogBuilderCallback* pCallback, UINT dpi) {
   const std::wstring path = SkinPath(pstrFile);
   auto bytes = SkinBytes(path);
   if (!bytes) {
@@ -175,23 +176,24 @@ bool CDialogBuilder::Check(LPCTSTR pstrFile, IDialogBuilderCallback* pCallback) 
   }
   const bool builds = CreateFromMemory(*bytes, path.c_str(), pCallback, nullptr) != nullptr;
   const bool drawable =
-      builds && CheckImages(*bytes, SkinPath(FolderOf(pstrFile ? pstrFile : L"").c_str()));
+      builds && CheckImages(*bytes, SkinPath(FolderOf(pstrFile ? pstrFile : L"").c_str()), dpi);
   read_ahead::PutSkin(path, std::move(*bytes));
   return drawable;
 }
 
-bool CDialogBuilder::CheckImages(std::string_view xml, const std::wstring& folder) {
+bool CDialogBuilder::CheckImages(std::string_view xml, const std::wstring& folder, UINT dpi) {
   const skin::ReadResult read = skin::ReadSkinXml(xml);
   if (!read) return false;  // not reached: only a skin that builds is looked at
   for (const std::wstring& name : skin::ImagesNamedIn(*read)) {
-    const std::wstring path = folder + name;
-    if (read_ahead::HasImage(path)) continue;  // named by a skin checked before
-    std::unique_ptr<SkinImage> image = LoadImageFile(path);
+    if (read_ahead::HasImageFor(folder, name, dpi)) continue;  // named by a skin checked before
+    // The image itself at every DPI: a window falls back to it where its variant does not decode,
+    // and draws it on a monitor at 100 %.
+    std::unique_ptr<SkinImage> image = LoadImageFile(folder + name);
     if (!image) {
-      Fail({path, 0, 0, L"the image is missing, damaged or larger than skin art can be"});
+      Fail({folder + name, 0, 0, L"the image is missing, damaged or larger than skin art can be"});
       return false;
     }
-    read_ahead::PutImage(path, std::move(image));
+    read_ahead::ReadImageAhead(folder, name, dpi, std::move(image));
   }
   return true;
 }

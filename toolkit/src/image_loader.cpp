@@ -3,6 +3,7 @@
 #include <wincodec.h>
 
 #include "base/com_ptr.h"
+#include "base/dpi.h"
 #include "skin_values.h"
 
 namespace DuiLib {
@@ -64,23 +65,40 @@ std::unique_ptr<SkinImage> LoadImageFile(const std::wstring& path) {
     return nullptr;
   }
 
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = static_cast<LONG>(width);
-  info.bmiHeader.biHeight = -static_cast<LONG>(height);  // top-down, as WIC delivers rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  auto image = std::make_unique<SkinImage>();
-  image->bitmap.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!image->bitmap) return nullptr;
+  auto image = NewSkinImage({static_cast<LONG>(width), static_cast<LONG>(height)}, &bits);
+  if (!image) return nullptr;
   const UINT stride = width * 4;
   if (FAILED(source->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits)))) {
     return nullptr;
   }
-  image->size = {static_cast<LONG>(width), static_cast<LONG>(height)};
   return image;
+}
+
+std::unique_ptr<SkinImage> NewSkinImage(SIZE size, void** bits) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = size.cx;
+  info.bmiHeader.biHeight = -size.cy;  // top-down, as WIC delivers rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  auto image = std::make_unique<SkinImage>();
+  image->bitmap.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
+  if (!image->bitmap || !*bits) return nullptr;
+  image->size = size;
+  return image;
+}
+
+std::vector<std::wstring> ImageFilesFor(const std::wstring& name, UINT dpi) {
+  if (dpi <= velmora::kBaseDpi) return {name};
+  const size_t dot = name.find_last_of(L'.');
+  const size_t folder = name.find_last_of(L"\\/");
+  // A dot in a folder's name is no extension.
+  const bool hasExtension =
+      dot != std::wstring::npos && (folder == std::wstring::npos || dot > folder);
+  const size_t stemEnd = hasExtension ? dot : name.size();
+  return {name.substr(0, stemEnd) + L"@2x" + name.substr(stemEnd), name};
 }
 
 }  // namespace DuiLib

@@ -84,7 +84,7 @@ bool RunMessageFilters(std::vector<IMessageFilterUI*> filters, UINT uMsg, WPARAM
 CDuiString CPaintManagerUI::s_strResourcePath;
 HINSTANCE CPaintManagerUI::s_hInstance = nullptr;
 
-CPaintManagerUI::CPaintManagerUI() : m_fallbackFont(MakeFont(L"Segoe UI", 12, false, false)) {}
+CPaintManagerUI::CPaintManagerUI() { CreateFonts(); }
 
 CPaintManagerUI::~CPaintManagerUI() { Reset(); }
 
@@ -139,6 +139,25 @@ bool CPaintManagerUI::TranslateMessage(const MSG* pMsg) {
 void CPaintManagerUI::Init(HWND hWnd) {
   m_hWndPaint = hWnd;
   AddOnce(LiveManagers(), this);
+  SetDpi(velmora::WindowDpi(hWnd));
+}
+
+void CPaintManagerUI::SetDpi(UINT dpi) {
+  if (dpi == 0 || dpi == m_uDpi) return;
+  m_uDpi = dpi;
+  CreateFonts();
+  m_glyphFonts.clear();
+  // Chosen again for the new scale: a double-size variant may now suit, or no longer.
+  m_images.clear();
+  UpdateLayout();
+}
+
+void CPaintManagerUI::CreateFonts() {
+  const auto create = [this](SkinFontFace& face) {
+    face.font.reset(MakeFont(face.face.c_str(), Scale(face.size), face.bold, face.italic));
+  };
+  for (auto& [id, face] : m_fonts) create(face);
+  create(m_fallbackFont);
 }
 
 void CPaintManagerUI::Reset() {
@@ -185,22 +204,26 @@ CControlUI* CPaintManagerUI::FindMouseTarget(POINT pt) const {
 void CPaintManagerUI::SetInitSize(int cx, int cy) {
   m_szInitWindowSize = {cx, cy};
   if (m_hWndPaint) {
-    ::SetWindowPos(m_hWndPaint, nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    const SIZE size = GetInitSize();
+    ::SetWindowPos(m_hWndPaint, nullptr, 0, 0, size.cx, size.cy,
+                   SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
   }
 }
 
 void CPaintManagerUI::AddFont(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bItalic,
                               bool bDefault) {
-  m_fonts[id] = velmora::GdiObject<HFONT>(MakeFont(pStrFontName, nSize, bBold, bItalic));
+  SkinFontFace& face = m_fonts[id];
+  face = {pStrFontName, nSize, bBold, bItalic, {}};
+  face.font.reset(MakeFont(pStrFontName, Scale(nSize), bBold, bItalic));
   if (bDefault) m_iDefaultFont = id;
 }
 
 HFONT CPaintManagerUI::GetFont(int id) const {
   for (const int candidate : {id, m_iDefaultFont}) {
     const auto it = m_fonts.find(candidate);
-    if (it != m_fonts.end() && it->second) return it->second.get();
+    if (it != m_fonts.end() && it->second.font) return it->second.font.get();
   }
-  return m_fallbackFont.get();
+  return m_fallbackFont.font.get();
 }
 
 HFONT CPaintManagerUI::GetGlyphFont(int height) {
@@ -214,11 +237,17 @@ HFONT CPaintManagerUI::GetGlyphFont(int height) {
 const SkinImage* CPaintManagerUI::GetImage(const CDuiString& name) {
   const auto found = m_images.find(name.str());
   if (found != m_images.end()) return found->second.get();
-  const std::wstring path = (s_strResourcePath + m_sImageFolder + name).str();
-  auto image = read_ahead::TakeImage(path);
-  if (!image) image = LoadImageFile(path);
-  if (!image)
-    velmora::Log("skin", L"image " + path + L" is missing or unreadable; it is drawn as nothing");
+  const std::wstring folder = (s_strResourcePath + m_sImageFolder).str();
+  std::unique_ptr<SkinImage> image;
+  for (const std::wstring& file : ImageFilesFor(name.str(), m_uDpi)) {
+    image = read_ahead::TakeImage(folder + file);
+    if (!image) image = LoadImageFile(folder + file);
+    if (image) break;
+  }
+  if (!image) {
+    velmora::Log("skin", L"image " + folder + name.str() +
+                             L" is missing or unreadable; it is drawn as nothing");
+  }
   return m_images.emplace(name.str(), std::move(image)).first->second.get();
 }
 

@@ -1,8 +1,12 @@
 #include "render.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "base/scoped_handle.h"
+#include "image_loader.h"
+#include "image_resample.h"
 
 namespace DuiLib::render {
 namespace {
@@ -28,6 +32,25 @@ class SelectedBitmapDC {
 };
 
 bool IsEmpty(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+
+// The image at `size`: itself, or its resampled copy; itself again when no copy can be made.
+const SkinImage& AtSize(const SkinImage& image, SIZE size) {
+  if (image.size.cx == size.cx && image.size.cy == size.cy) return image;
+  if (image.resampled && image.resampled->size.cx == size.cx && image.resampled->size.cy == size.cy)
+    return *image.resampled;
+  DIBSECTION section = {};
+  if (::GetObjectW(image.bitmap.get(), sizeof(section), &section) != sizeof(section) ||
+      !section.dsBm.bmBits)
+    return image;
+  const std::vector<uint32_t> pixels =
+      ResamplePixels(static_cast<const uint32_t*>(section.dsBm.bmBits), image.size, size);
+  void* bits = nullptr;
+  auto resampled = pixels.empty() ? nullptr : NewSkinImage(size, &bits);
+  if (!resampled) return image;
+  std::copy(pixels.begin(), pixels.end(), static_cast<uint32_t*>(bits));
+  image.resampled = std::move(resampled);
+  return *image.resampled;
+}
 
 }  // namespace
 
@@ -63,10 +86,11 @@ void DrawBorder(HDC hDC, const RECT& rc, DWORD argb, int size) {
 
 void DrawImage(HDC hDC, const RECT& rc, const SkinImage& image) {
   if (!image.bitmap || IsEmpty(rc)) return;
-  SelectedBitmapDC source(hDC, image.bitmap.get());
+  const SkinImage& drawn = AtSize(image, {rc.right - rc.left, rc.bottom - rc.top});
+  SelectedBitmapDC source(hDC, drawn.bitmap.get());
   const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 0xFF, AC_SRC_ALPHA};
   ::AlphaBlend(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, source.get(), 0, 0,
-               image.size.cx, image.size.cy, blend);
+               drawn.size.cx, drawn.size.cy, blend);
 }
 
 void DrawTextIn(HDC hDC, const RECT& rc, const CDuiString& text, DWORD argb, HFONT hFont,

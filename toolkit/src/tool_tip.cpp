@@ -1,9 +1,11 @@
 #include "tool_tip.h"
 
+#include "base/dpi.h"
+
 namespace DuiLib {
 namespace {
 
-// The cursor is about this tall; the tip goes below it.
+// The cursor is about this tall at 96 DPI; the tip goes below it.
 constexpr int kCursorHeight = 20;
 
 }  // namespace
@@ -39,7 +41,10 @@ void ToolTipWindow::Show(const CDuiString& text, POINT ptScreen) {
   } else {
     ::SendMessageW(m_hWnd, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
   }
-  ::SendMessageW(m_hWnd, TTM_TRACKPOSITION, 0, MAKELPARAM(ptScreen.x, ptScreen.y + kCursorHeight));
+  ::SendMessageW(
+      m_hWnd, TTM_TRACKPOSITION, 0,
+      MAKELPARAM(ptScreen.x,
+                 ptScreen.y + velmora::ScaleToDpi(kCursorHeight, velmora::WindowDpi(m_hWndOwner))));
   ::SendMessageW(m_hWnd, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info));
 }
 

@@ -129,6 +129,17 @@ LRESULT WindowImplBase::OnMouseMove(UINT, WPARAM, LPARAM, BOOL& bHandled) {
   return 0;
 }
 
+LRESULT WindowImplBase::OnDpiChanged(UINT, WPARAM wParam, LPARAM lParam, BOOL&) {
+  // First the scale, so that the size and the layout that the move brings are at the new one.
+  m_PaintManager.SetDpi(LOWORD(wParam));
+  if (const auto* suggested = reinterpret_cast<const RECT*>(lParam)) {
+    ::SetWindowPos(m_hWnd, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  return 0;
+}
+
 LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   using Hook = LRESULT (WindowImplBase::*)(UINT, WPARAM, LPARAM, BOOL&);
   Hook hook = nullptr;
@@ -159,6 +170,9 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_MOUSEMOVE:
       hook = &WindowImplBase::OnMouseMove;
+      break;
+    case WM_DPICHANGED:
+      hook = &WindowImplBase::OnDpiChanged;
       break;
     default:
       break;

@@ -95,6 +95,70 @@ TEST(SkinLayout, ShowingAControlLaysItsSiblingsOutAgain) {
   EXPECT_EQ(root->FindControlByName(L"b")->GetPos(), (RECT{225, 0, 400, 300}));
 }
 
+// A caption bar with an emblem and two buttons, laid out by a manager at each DPI.
+struct DpiCase {
+  UINT dpi;
+  RECT bar, emblem, minbtn, closebtn, body;
+  RECT caption, sizebox;
+  SIZE minInfo;
+  int fontHeight;  // of the default font
+};
+
+class SkinAtDpi : public ::testing::TestWithParam<DpiCase> {};
+
+TEST_P(SkinAtDpi, LengthsFontsAndWindowPropertiesAreInTheSkinsUnitsScaled) {
+  const DpiCase& c = GetParam();
+  CPaintManagerUI manager;
+  manager.SetDpi(c.dpi);
+  CDialogBuilder builder;
+  auto root = builder.CreateFromMemory(
+      R"(<Window size="400,300" caption="0,0,0,32" sizebox="4,4,4,4" mininfo="200,150">
+           <Font id="0" size="12" default="true"/>
+           <VerticalLayout inset="1,1,1,1">
+             <HorizontalLayout name="bar" height="32" childpadding="2">
+               <Control name="emblem" width="18" height="18" padding="8,7,0,7"/>
+               <Control/>
+               <Button name="minbtn" width="46"/>
+               <Button name="closebtn" width="46"/>
+             </HorizontalLayout>
+             <Control name="body"/>
+           </VerticalLayout>
+         </Window>)",
+      L"test.xml", nullptr, &manager);
+  ASSERT_TRUE(root) << Narrow(builder.GetLastError());
+  manager.AttachDialog(std::move(root));
+  const SIZE client = manager.Scale(SIZE{400, 300});
+  manager.GetRoot()->SetPos({0, 0, client.cx, client.cy});
+  EXPECT_EQ(manager.FindControl(L"bar")->GetPos(), c.bar);
+  EXPECT_EQ(manager.FindControl(L"emblem")->GetPos(), c.emblem);
+  EXPECT_EQ(manager.FindControl(L"minbtn")->GetPos(), c.minbtn);
+  EXPECT_EQ(manager.FindControl(L"closebtn")->GetPos(), c.closebtn);
+  EXPECT_EQ(manager.FindControl(L"body")->GetPos(), c.body);
+  EXPECT_EQ(manager.GetCaptionRect(), c.caption);
+  EXPECT_EQ(manager.GetSizeBox(), c.sizebox);
+  EXPECT_EQ(manager.GetMinInfo(), c.minInfo);
+  LOGFONTW font = {};
+  ASSERT_TRUE(GetObjectW(manager.GetFont(0), sizeof(font), &font));
+  EXPECT_EQ(font.lfHeight, -c.fontHeight);
+}
+
+// One DPI a row.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Dpis, SkinAtDpi,
+    ::testing::Values(
+        DpiCase{96, {1, 1, 399, 33}, {9, 8, 27, 26}, {305, 1, 351, 33}, {353, 1, 399, 33},
+                {1, 33, 399, 299}, {0, 0, 0, 32}, {4, 4, 4, 4}, {200, 150}, 12},
+        // 125 %: 46 is 57.5 and 7 is 8.75, each rounded on its own.
+        DpiCase{120, {1, 1, 499, 41}, {11, 10, 34, 33}, {380, 1, 438, 41}, {441, 1, 499, 41},
+                {1, 41, 499, 374}, {0, 0, 0, 40}, {5, 5, 5, 5}, {250, 188}, 15},
+        DpiCase{144, {2, 2, 598, 50}, {14, 13, 41, 40}, {457, 2, 526, 50}, {529, 2, 598, 50},
+                {2, 50, 598, 448}, {0, 0, 0, 48}, {6, 6, 6, 6}, {300, 225}, 18},
+        DpiCase{192, {2, 2, 798, 66}, {18, 16, 54, 52}, {610, 2, 702, 66}, {706, 2, 798, 66},
+                {2, 66, 798, 598}, {0, 0, 0, 64}, {8, 8, 8, 8}, {400, 300}, 24}),
+    [](const auto& info) { return std::to_string(info.param.dpi) + "dpi"; });
+// clang-format on
+
 TEST(SkinBuilder, ReadsWindowAndFonts) {
   CDialogBuilder builder;
   auto root = Build(builder, R"(<?xml version="1.0" encoding="utf-8"?>

@@ -18,12 +18,14 @@ namespace {
 // can take the files away after the read-ahead.
 class SkinReadAhead : public ::testing::Test {
  protected:
+  static constexpr LPCWSTR kFiles[] = {L"with_image.xml", L"art.png", L"art@2x.png"};
+
   void SetUp() override {
     toolkit_test::UseFixtureSkins();
     const std::wstring fixtures = CPaintManagerUI::GetResourcePath().str();
     m_folder = fixtures + L"read_ahead_" + std::to_wstring(::GetCurrentProcessId()) + L"\\";
     ::CreateDirectoryW(m_folder.c_str(), nullptr);
-    for (LPCWSTR file : {L"with_image.xml", L"art.png"}) {
+    for (LPCWSTR file : kFiles) {
       ASSERT_TRUE(::CopyFileW((fixtures + file).c_str(), (m_folder + file).c_str(), FALSE));
     }
     CPaintManagerUI::SetResourcePath(m_folder.c_str());
@@ -33,7 +35,7 @@ class SkinReadAhead : public ::testing::Test {
     ::RemoveDirectoryW(m_folder.c_str());
   }
   void RemoveFiles() {
-    for (LPCWSTR file : {L"with_image.xml", L"art.png"}) ::DeleteFileW((m_folder + file).c_str());
+    for (LPCWSTR file : kFiles) ::DeleteFileW((m_folder + file).c_str());
   }
   // The pixel at the image's red quarter, as the window paints it.
   static COLORREF PaintedPixel(TestWindow& window) {
@@ -63,6 +65,27 @@ TEST_F(SkinReadAhead, ACheckedSkinIsNotReadASecondTimeByItsWindow) {
   TestWindow window(L"with_image.xml");
   EXPECT_TRUE(window.CreateAt(0, 0)) << "the skin came from the check";
   ::DestroyWindow(window);
+}
+
+TEST_F(SkinReadAhead, AboveNinetySixDpiACheckKeepsTheVariantThatTheWindowDraws) {
+  CDialogBuilder builder;
+  ASSERT_TRUE(builder.Check(L"with_image.xml", nullptr, 144));
+  RemoveFiles();
+  TestWindow window(L"with_image.xml");
+  ASSERT_TRUE(window.CreateAt(0, 0));
+  RECT suggested = {0, 0, 96, 96};
+  window.SendMessage(WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  const SkinImage* image = window.PaintManager().GetImage(L"art.png");
+  ASSERT_NE(image, nullptr) << "read by the check";
+  EXPECT_EQ(image->size, (SIZE{4, 4})) << "art@2x.png";
+  ::DestroyWindow(window);
+}
+
+TEST_F(SkinReadAhead, AboveNinetySixDpiTheCheckStillRefusesADamagedImageBesideItsVariant) {
+  ASSERT_TRUE(::DeleteFileW((m_folder + L"art.png").c_str()));
+  CDialogBuilder builder;
+  EXPECT_FALSE(builder.Check(L"with_image.xml", nullptr, 144)) << "drawn at 100 % and as fallback";
+  EXPECT_EQ(builder.GetLastSkinError().file, m_folder + L"art.png");
 }
 
 TEST_F(SkinReadAhead, WhatIsNotReadAheadIsReadAsBefore) {

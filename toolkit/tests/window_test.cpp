@@ -287,6 +287,42 @@ TEST_F(SkinnedWindow, PaintsImagesWithTheirAlpha) {
   ::DestroyWindow(window);
 }
 
+TEST_F(SkinnedWindow, OnAMonitorOfAnotherDpiTheSkinIsLaidOutAgainInTheSuggestedRectangle) {
+  ASSERT_TRUE(m_window.CreateAt(100, 100));
+  const UINT dpi = m_window.PaintManager().GetDpi();
+  ASSERT_EQ(dpi, velmora::kBaseDpi) << "this test starts at 100 %";
+  // What Windows sends as the window reaches a monitor at 200 %: the DPI and the rectangle it
+  // suggests there, twice the size.
+  RECT suggested = {150, 120, 950, 720};
+  m_window.SendMessage(WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+  PumpMessages();
+  EXPECT_EQ(m_window.PaintManager().GetDpi(), 192u);
+  RECT window;
+  ::GetWindowRect(m_window, &window);
+  EXPECT_EQ(window, suggested);
+  EXPECT_EQ(m_window.Find(L"closebtn")->GetPos(), (RECT{736, 0, 800, 64}));
+  EXPECT_EQ(m_window.Find(L"body")->GetPos(), (RECT{0, 64, 800, 512}));
+  // The caption and the borders are twice as deep, and so is the text.
+  EXPECT_EQ(m_window.SendMessage(WM_NCHITTEST, 0, ScreenAt(200, 50)), HTCAPTION);
+  EXPECT_EQ(m_window.SendMessage(WM_NCHITTEST, 0, ScreenAt(200, 6)), HTTOP);
+  LOGFONTW font = {};
+  ASSERT_TRUE(::GetObjectW(m_window.PaintManager().GetFont(-1), sizeof(font), &font));
+  EXPECT_EQ(font.lfHeight, -24);
+}
+
+TEST_F(SkinnedWindow, AboveNinetySixDpiAnImageIsDrawnFromItsDoubleSizeVariant) {
+  TestWindow window(L"with_image.xml");
+  ASSERT_TRUE(window.CreateAt(0, 0));
+  CPaintManagerUI& manager = window.PaintManager();
+  ASSERT_EQ(manager.GetImage(L"art.png")->size, (SIZE{2, 2}));
+  RECT suggested = {0, 0, 96, 96};
+  window.SendMessage(WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  // The fixture's art@2x.png is 4x4 and all yellow; art.png has no yellow at all.
+  EXPECT_EQ(manager.GetImage(L"art.png")->size, (SIZE{4, 4}));
+  EXPECT_EQ(PrintedPixelAt(window, {96, 96}, 48, 48), RGB(0xFF, 0xFF, 0));
+  ::DestroyWindow(window);
+}
+
 TEST_F(SkinnedWindow, DestroyingTheWindowKeepsTheObject) {
   ASSERT_TRUE(m_window.CreateAt(0, 0));
   ::DestroyWindow(m_window);

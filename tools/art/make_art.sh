@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Draws every image of the program from the SVG sources in skin/src and res/src: the skin images
-# (skin/*.png), the application icon (res/velmora.ico) and the installer's header image
+# (skin/*.png, each with its double-size variant skin/*@2x.png for screens above 100 %), the
+# application icon (res/velmora.ico) and the installer's header image
 # (packaging/installer_header.bmp). The outputs are committed, so a build
 # never runs this; run it again after changing a source, and commit what it writes.
 #
@@ -31,8 +32,9 @@ readonly TAB_TOP_IDLE=1B1F45 TAB_TOP_HOT=282D5E TAB_TOP_PUSHED=12152F
 readonly TAB_BOTTOM_IDLE=12152F TAB_BOTTOM_HOT=1B1F45 TAB_BOTTOM_PUSHED=0C0E21
 
 # render SOURCE OUTPUT [SIZE] [FROM=TO ...]: one PNG from one SVG, SIZE pixels square when
-# given and not empty (else the source's own size), with the colours FROM (RRGGBB) swapped for
-# TO all at once: each FROM becomes a placeholder first, so one swap never feeds another.
+# given and not empty (else the source's own size; ZOOM times it when ZOOM is set), with the
+# colours FROM (RRGGBB) swapped for TO all at once: each FROM becomes a placeholder first, so one
+# swap never feeds another.
 render() {
   local source=$1 output=$2 size=${3:-}
   shift $(($# < 3 ? $# : 3))
@@ -49,30 +51,40 @@ render() {
     cp "$source" "$svg"
   fi
   local size_args=()
-  [ -n "$size" ] && size_args=(-w "$size" -h "$size")
+  [ -n "${ZOOM:-}" ] && size_args=(-z "$ZOOM")
+  [ -n "$size" ] && size_args=(-w "$((size * ${ZOOM:-1}))" -h "$((size * ${ZOOM:-1}))")
   rsvg-convert "${size_args[@]}" "$svg" -o "$work/raw.png"
   # No dates or text chunks: a source that did not change gives the same file.
   convert "$work/raw.png" -strip -define png:exclude-chunks=date,time "$output"
 }
 
 skin=$repo/skin
-render "$skin_src/login_bg.svg" "$skin/login_bg.png"
-render "$skin_src/game_caption.svg" "$skin/game_caption.png"
-render "$res_src/velmora_emblem_small.svg" "$skin/emblem_18.png" 18
+# skin_image SOURCE NAME [SIZE] [FROM=TO ...]: skin/NAME.png as render draws it, and beside it
+# skin/NAME@2x.png, the same drawing at twice the size, which the toolkit takes above 96 DPI.
+skin_image() {
+  local source=$1 name=$2
+  shift 2
+  render "$source" "$skin/$name.png" "$@"
+  ZOOM=2 render "$source" "$skin/$name@2x.png" "$@"
+}
+
+skin_image "$skin_src/login_bg.svg" login_bg
+skin_image "$skin_src/game_caption.svg" game_caption
+skin_image "$res_src/velmora_emblem_small.svg" emblem_18 18
 
 # Caption buttons: each glyph idle and hot; close turns white on its red hot colour.
 for glyph in bosskey fullscreen minimise maximise restore close; do
   hot=$GLYPH_HOT
   [ "$glyph" = close ] && hot=$GLYPH_CLOSE_HOT
-  render "$skin_src/glyph_$glyph.svg" "$skin/btn_$glyph.png"
-  render "$skin_src/glyph_$glyph.svg" "$skin/btn_${glyph}_hot.png" "" "$GLYPH_IDLE=$hot"
+  skin_image "$skin_src/glyph_$glyph.svg" "btn_$glyph"
+  skin_image "$skin_src/glyph_$glyph.svg" "btn_${glyph}_hot" "" "$GLYPH_IDLE=$hot"
 done
 
 bar=$skin_src/fullscreen_bar.svg
-render "$bar" "$skin/fullscreen_bar.png"
-render "$bar" "$skin/fullscreen_bar_hot.png" "" \
+skin_image "$bar" fullscreen_bar
+skin_image "$bar" fullscreen_bar_hot "" \
   "$GOLD_IDLE=$GOLD_HOT" "$TAB_BOTTOM_IDLE=$TAB_BOTTOM_HOT" "$TAB_TOP_IDLE=$TAB_TOP_HOT"
-render "$bar" "$skin/fullscreen_bar_pushed.png" "" \
+skin_image "$bar" fullscreen_bar_pushed "" \
   "$GOLD_IDLE=$GOLD_PUSHED" "$TAB_TOP_IDLE=$TAB_TOP_PUSHED" "$TAB_BOTTOM_IDLE=$TAB_BOTTOM_PUSHED"
 
 # The icon: the bold small drawing where a pixel is precious, the detailed one from 32 up.
@@ -91,4 +103,4 @@ render "$skin_src/login_bg.svg" "$work/login_bg.png"
 convert "$work/login_bg.png" -crop 300x114+755+55 +repage -resize 150x57 -strip \
   -type TrueColor "BMP3:$repo/packaging/installer_header.bmp"
 
-echo "make_art: wrote skin/*.png, res/velmora.ico and packaging/installer_header.bmp"
+echo "make_art: wrote skin/*.png and skin/*@2x.png, res/velmora.ico and packaging/installer_header.bmp"

@@ -213,7 +213,8 @@ class GameWindowModeTest : public GameWindowWithBrowserTest {
   void ExpectLookOf(Mode mode) {
     EXPECT_EQ(CurrentMode(), mode) << NameOf(CurrentMode());
     const GameWindowLook look = LookOf(mode, false);
-    const RECT window = look.coversScreen ? m_screen : GameWindowStartRect(m_workArea);
+    const RECT window =
+        look.coversScreen ? m_screen : GameWindowStartRect(m_workArea, TestRunDpi());
     // The window manager answers a placement a moment later.
     EXPECT_TRUE(PumpUntil([&] { return WindowRectOf(GameHwnd()) == window; }))
         << WindowRectOf(GameHwnd());
@@ -264,7 +265,7 @@ TEST_F(GameWindowModeTest, AMaximisedWindowIsMaximisedAgainAfterFullScreen) {
   placement.length = sizeof(placement);
   GetWindowPlacement(GameHwnd(), &placement);
   // The size to restore to is still the one from before.
-  EXPECT_EQ(placement.rcNormalPosition, GameWindowStartRect(m_workArea));
+  EXPECT_EQ(placement.rcNormalPosition, GameWindowStartRect(m_workArea, TestRunDpi()));
 }
 
 // Under Wine the window manager may answer an earlier placement after the window went full screen.

@@ -13,7 +13,7 @@ using FormGameTest = GameWindowTest;
 
 TEST_F(FormGameTest, StartsAt1440By900FromTheWorkAreasRightAndBottomEdges) {
   CreateGameWindow();
-  EXPECT_EQ(WindowRectOf(GameHwnd()), GameWindowStartRect(m_workArea));
+  EXPECT_EQ(WindowRectOf(GameHwnd()), GameWindowStartRect(m_workArea, TestRunDpi()));
   EXPECT_TRUE(IsWindowVisible(GameHwnd()));
   // The toolkit takes WS_CAPTION off a skinned window as it creates it.
   EXPECT_EQ(GameStyle() | WS_CAPTION, static_cast<LONG>(kGameWindowStyle));
@@ -107,7 +107,7 @@ TEST_F(FormGameTest, MaximiseAndRestoreFollowTheWindowsSize) {
   EXPECT_EQ(ChildRectOf(m_hBrowser), ExpectedBrowserRect());
   Click(L"restorebtn");
   EXPECT_TRUE(PumpUntil([&] { return !IsZoomed(GameHwnd()); }));
-  EXPECT_EQ(WindowRectOf(GameHwnd()), GameWindowStartRect(m_workArea));
+  EXPECT_EQ(WindowRectOf(GameHwnd()), GameWindowStartRect(m_workArea, TestRunDpi()));
   EXPECT_EQ(ChildRectOf(m_hBrowser), ExpectedBrowserRect());
 }
 

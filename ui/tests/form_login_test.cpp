@@ -89,7 +89,7 @@ TEST_F(LoginWindowTest, TheLoginBrowserFollowsEveryMove) {
 
 TEST_F(LoginWindowTest, FollowLoginWindowTakesNegativeCoordinatesAndKeepsTheSize) {
   const RECT before = WindowRectOf(LoginBrowser());
-  m_login->GetLoginBrowserForTesting()->FollowLoginWindow(-1000, -500);
+  m_login->GetLoginBrowserForTesting()->FollowLoginWindow(-1000, -500, 96);
   const RECT after = WindowRectOf(LoginBrowser());
   EXPECT_EQ(after.left, -510);
   EXPECT_EQ(after.top, -285);

@@ -55,7 +55,7 @@ TEST_F(FullScreenBarTest, AnyTimerHidesTheBarLeavingItsBottomRow) {
     MouseOnVisibleRow();
     ASSERT_TRUE(Bar()->IsRevealed());
     SendMessageW(BarHwnd(), WM_TIMER, timerId, 0);
-    EXPECT_EQ(WindowRectOf(BarHwnd()), BarRect(m_workArea, kBarHiddenOffset));
+    EXPECT_EQ(WindowRectOf(BarHwnd()), BarRect(m_workArea, kBarHiddenOffset, TestRunDpi()));
     EXPECT_TRUE(IsTopmost());
     EXPECT_FALSE(Bar()->IsRevealed());
     EXPECT_FALSE(TimerRuns());
@@ -65,7 +65,7 @@ TEST_F(FullScreenBarTest, AnyTimerHidesTheBarLeavingItsBottomRow) {
 TEST_F(FullScreenBarTest, TheMouseRevealsTheBarAndRestartsItsTimer) {
   SendMessageW(BarHwnd(), WM_TIMER, TIMER_ID_BAR_HIDE, 0);
   MouseOnVisibleRow();
-  EXPECT_EQ(WindowRectOf(BarHwnd()), BarRect(m_workArea, kBarRevealedOffset));
+  EXPECT_EQ(WindowRectOf(BarHwnd()), BarRect(m_workArea, kBarRevealedOffset, TestRunDpi()));
   EXPECT_TRUE(IsTopmost());
   EXPECT_TRUE(Bar()->IsRevealed());
   EXPECT_TRUE(TimerRuns());
@@ -73,7 +73,7 @@ TEST_F(FullScreenBarTest, TheMouseRevealsTheBarAndRestartsItsTimer) {
 
 TEST_F(FullScreenBarTest, TheFirstMouseMoveOverTheFreshBarRevealsIt) {
   MouseOnVisibleRow();
-  EXPECT_EQ(WindowRectOf(BarHwnd()), BarRect(m_workArea, kBarRevealedOffset));
+  EXPECT_EQ(WindowRectOf(BarHwnd()), BarRect(m_workArea, kBarRevealedOffset, TestRunDpi()));
   EXPECT_TRUE(IsTopmost());
   EXPECT_TRUE(TimerRuns());
 }

@@ -37,7 +37,7 @@ TEST(GameWindowStartRect, CentresWhereTheWindowFitsAndSizesDownToTheEdgeWhereItD
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(GameWindowStartRect(c.workArea), c.window);
+    EXPECT_EQ(GameWindowStartRect(c.workArea, 96), c.window);
   }
 }
 
@@ -54,7 +54,7 @@ TEST(BrowserRect, LeavesTheCaptionAndTheMargins) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.client));
-    EXPECT_EQ(BrowserRect(c.client), c.browser);
+    EXPECT_EQ(BrowserRect(c.client, 96), c.browser);
   }
 }
 
@@ -119,9 +119,9 @@ TEST(KeepOnScreen, AMoveOrSizeEndsOnTheScreenAndOtherChangesPass) {
 }
 
 TEST(BarStartPosition, TopCentreOfTheScreen) {
-  EXPECT_EQ(BarStartPosition({1920, 1080}).x, 855);
-  EXPECT_EQ(BarStartPosition({1920, 1080}).y, 0);
-  EXPECT_EQ(BarStartPosition({1025, 768}).x, 512 - 105);
+  EXPECT_EQ(BarStartPosition({1920, 1080}, 96).x, 855);
+  EXPECT_EQ(BarStartPosition({1920, 1080}, 96).y, 0);
+  EXPECT_EQ(BarStartPosition({1025, 768}, 96).x, 512 - 105);
 }
 
 TEST(BarRect, HiddenAndRevealedPositions) {
@@ -143,7 +143,7 @@ TEST(BarRect, HiddenAndRevealedPositions) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const RECT bar = BarRect(c.workArea, c.dy);
+    const RECT bar = BarRect(c.workArea, c.dy, 96);
     EXPECT_EQ(bar, c.bar);
     EXPECT_EQ(RectWidth(bar), 210);
     EXPECT_EQ(RectHeight(bar), 34);
@@ -151,7 +151,73 @@ TEST(BarRect, HiddenAndRevealedPositions) {
 }
 
 TEST(BarRect, StartAndLaterPositionsAgreeWhenTheWorkAreaReachesTheRightEdge) {
-  EXPECT_EQ(BarStartPosition({1920, 1080}).x, BarRect({0, 0, 1920, 1040}, kBarHiddenOffset).left);
+  EXPECT_EQ(BarStartPosition({1920, 1080}, 96).x,
+            BarRect({0, 0, 1920, 1040}, kBarHiddenOffset, 96).left);
+}
+
+// The program's lengths on screens at 100, 125, 150 and 200 %: the same windows for the player, in
+// the pixels of each.
+TEST(GameGeometryAtDpi, TheWindowItsBrowserAndTheBarKeepTheirSizeInUnits) {
+  struct Case {
+    UINT dpi;
+    RECT workArea;
+    RECT window;     // GameWindowStartRect
+    RECT browser;    // BrowserRect of a client of the window's size
+    RECT hiddenBar;  // BarRect
+    RECT revealedBar;
+  };
+  const Case cases[] = {
+      {96,
+       {0, 0, 1920, 1040},
+       {240, 70, 1680, 970},
+       {2, 32, 1439, 898},
+       {855, -33, 1065, 1},
+       {855, -1, 1065, 33}},
+      // 1920 x 1080 at 125 %: 1800 fits across, 1125 does not fit down.
+      {120,
+       {0, 0, 1920, 1040},
+       {60, 0, 1860, 1040},
+       {3, 40, 1799, 1037},
+       {828, -42, 1091, 1},
+       {828, -2, 1091, 41}},
+      {120,
+       {0, 0, 2560, 1400},
+       {380, 137, 2180, 1262},
+       {3, 40, 1799, 1122},
+       {1148, -42, 1411, 1},
+       {1148, -2, 1411, 41}},
+      // 1920 x 1080 at 150 %, the commonest laptop: the small-screen rule, in pixels.
+      {144,
+       {0, 0, 1920, 1040},
+       {0, 0, 1920, 1040},
+       {3, 48, 1918, 1037},
+       {802, -49, 1117, 2},
+       {802, -1, 1117, 50}},
+      {144,
+       {0, 0, 3840, 2100},
+       {840, 375, 3000, 1725},
+       {3, 48, 2158, 1347},
+       {1762, -49, 2077, 2},
+       {1762, -1, 2077, 50}},
+      // A 4K monitor at 200 %: 1440 x 900 units fit, twice the pixels.
+      {192,
+       {0, 0, 3840, 2100},
+       {480, 150, 3360, 1950},
+       {4, 64, 2878, 1796},
+       {1710, -66, 2130, 2},
+       {1710, -2, 2130, 66}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dpi << " dpi on " << testing::PrintToString(c.workArea));
+    const RECT window = GameWindowStartRect(c.workArea, c.dpi);
+    EXPECT_EQ(window, c.window);
+    EXPECT_EQ(BrowserRect({0, 0, RectWidth(window), RectHeight(window)}, c.dpi), c.browser);
+    EXPECT_EQ(BarRect(c.workArea, kBarHiddenOffset, c.dpi), c.hiddenBar);
+    EXPECT_EQ(BarRect(c.workArea, kBarRevealedOffset, c.dpi), c.revealedBar);
+    // The bar starts where it will hide and reveal itself.
+    EXPECT_EQ(BarStartPosition({c.workArea.right, c.workArea.bottom + 40}, c.dpi).x,
+              c.hiddenBar.left);
+  }
 }
 
 }  // namespace

@@ -183,7 +183,9 @@ bool GameWindowTest::BrowserIsDisplaced() const {
   return ChildRectOf(m_hBrowser) == kDisplacedBrowser;
 }
 
-RECT GameWindowTest::ExpectedBrowserRect() const { return BrowserRect(ClientRectOf(GameHwnd())); }
+RECT GameWindowTest::ExpectedBrowserRect() const {
+  return BrowserRect(ClientRectOf(GameHwnd()), TestRunDpi());
+}
 
 void GameWindowTest::Click(LPCTSTR controlName) {
   const RECT rect = m_game->ControlRect(controlName);

@@ -21,9 +21,31 @@ TEST(LoginGeometryTest, TheLoginBrowserSitsAtTheSameOffsetWhereverTheLoginWindow
       {1920, 0, 2410, 215},
   };
   for (const Case& c : kCases) {
-    const POINT corner = LoginBrowserPosition(c.left, c.top);
+    const POINT corner = LoginBrowserPosition(c.left, c.top, 96);
     EXPECT_EQ(corner.x, c.x) << c.left << "," << c.top;
     EXPECT_EQ(corner.y, c.y) << c.left << "," << c.top;
+  }
+}
+
+TEST(LoginGeometryTest, TheOffsetAndThePageSizeAreUnitsAtTheLoginWindowsDpi) {
+  struct Case {
+    UINT dpi;
+    POINT corner;  // of the login browser, beside a login window at (100, 50)
+    RECT page;
+  };
+  constexpr Case kCases[] = {
+      {96, {590, 265}, {0, 0, 600, 380}},
+      {120, {713, 319}, {0, 0, 750, 475}},  // 612.5 and 268.75, rounded
+      {144, {835, 373}, {0, 0, 900, 570}},
+      {192, {1080, 480}, {0, 0, 1200, 760}},
+  };
+  for (const Case& c : kCases) {
+    const POINT corner = LoginBrowserPosition(100, 50, c.dpi);
+    EXPECT_EQ(corner.x, c.corner.x) << c.dpi;
+    EXPECT_EQ(corner.y, c.corner.y) << c.dpi;
+    const RECT page = LoginPageBrowserRect(c.dpi);
+    EXPECT_EQ(page.right, c.page.right) << c.dpi;
+    EXPECT_EQ(page.bottom, c.page.bottom) << c.dpi;
   }
 }
 

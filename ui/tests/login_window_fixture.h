@@ -24,6 +24,7 @@
 // The login window with a way to reach its controls.
 class TestFormLogin : public CDuiFormLogin {
  public:
+  DuiLib::CPaintManagerUI& PaintManager() { return m_PaintManager; }
   // Presses and releases the mouse over the named control, as a player's click would.
   void ClickControl(const wchar_t* name) {
     DuiLib::CControlUI* control = m_PaintManager.FindControl(name);

@@ -9,6 +9,7 @@
 #include "core/engine.h"
 #include "devtools/visibility.h"
 #include "common/log.h"
+#include "view/page_scale.h"
 
 namespace engine {
 
@@ -174,10 +175,11 @@ void BrowserImpl::WasResized() {
   Engine::Get().Post([self] { self->SendViewport(); });
 }
 
-void BrowserImpl::OnViewResized(int width, int height) {
+void BrowserImpl::OnViewResized(int width, int height, UINT dpi) {
   VELMORA_CHECK_ON(Engine::Get().main_thread());
   width_ = width;
   height_ = height;
+  dpi_ = dpi;
   WasResized();
 }
 
@@ -266,14 +268,22 @@ void BrowserImpl::Send(const std::string& method, const devtools::Json& params) 
 }
 
 void BrowserImpl::SendViewport() {
-  // The screen the window is on, which a page may size itself by.
+  // CSS pixels at the window's scale, so that the page is as large as the player's system asks
+  // for; its frames come at the browser's scale, the same on the primary monitor. The screen is
+  // the one the window is on, which a page may size itself by: the browser reports it as given,
+  // in CSS pixels, as a browser on that monitor does (2560 pixels at 150 % are 1707).
+  const UINT dpi = dpi_;
+  surface_->SetFrameDpi(Engine::Get().browser_dpi(), dpi);
   MONITORINFO monitor = {};
   monitor.cbSize = sizeof(monitor);
   GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& screen = monitor.rcMonitor;
   Send("Emulation.setDeviceMetricsOverride",
-       devtools::DeviceMetricsParams(width_, height_, screen.right - screen.left,
-                                     screen.bottom - screen.top));
+       devtools::DeviceMetricsParams({.width = PageLength(width_, dpi),
+                                      .height = PageLength(height_, dpi),
+                                      .screen_width = PageLength(screen.right - screen.left, dpi),
+                                      .screen_height = PageLength(screen.bottom - screen.top, dpi),
+                                      .device_scale_factor = velmora::ScaleFactor(dpi)}));
 }
 
 void BrowserImpl::Attach(std::shared_ptr<DevToolsSession> session) {

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/dpi.h"
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
 #include "core/devtools_session.h"
@@ -89,7 +90,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
                   CefRefPtr<CefTask> on_click) override;
 
   // ViewEvents, on the window's thread.
-  void OnViewResized(int width, int height) override;
+  void OnViewResized(int width, int height, UINT dpi) override;
   void OnViewInput(const std::string& method, const devtools::Json& params) override;
   void OnViewPaste(const std::wstring& text) override;
   void OnViewTasks(HWND window) override;
@@ -97,7 +98,11 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   void OnViewNoticeButton(size_t button) override;
 
   // Any thread.
-  void SetWindow(HWND window) { window_ = window; }
+  // The window and its DPI, until its first WM_SIZE says more.
+  void SetWindow(HWND window) {
+    window_ = window;
+    dpi_ = velmora::WindowDpi(window);
+  }
   [[nodiscard]] const std::shared_ptr<ViewSurface>& surface() const { return surface_; }
   CefRefPtr<CefFrame> FrameById(const std::string& devtools_id);
   void PostNavigate(const std::string& frame_id, const std::string& url);
@@ -204,8 +209,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   const std::shared_ptr<ViewSurface> surface_ = std::make_shared<ViewSurface>();
   const std::shared_ptr<WindowTasks> window_tasks_ = std::make_shared<WindowTasks>();
   std::atomic<HWND> window_{nullptr};
-  std::atomic<int> width_;
+  std::atomic<int> width_;  // the window's pixels
   std::atomic<int> height_;
+  std::atomic<UINT> dpi_{velmora::kBaseDpi};
   std::atomic<bool> can_go_back_{false};
   std::atomic<bool> can_go_forward_{false};
   std::atomic<bool> loading_{false};

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/dpi.h"
 #include "include/cef_app.h"
 #include "include/cef_client.h"
 #include "core/browser_impl.h"
@@ -53,6 +54,10 @@ class Engine {
   // What thread checks compare with (core/thread_check.h).
   [[nodiscard]] const CallbackThread& callback_thread() const { return callback_thread_; }
   [[nodiscard]] ThreadRole& main_thread() { return main_thread_; }
+
+  // Any thread: the DPI the browser draws its frames at, that of the primary
+  // monitor when it was started (a page's own scale may differ).
+  [[nodiscard]] UINT browser_dpi() const { return browser_dpi_; }
 
   // Any thread: starts the browser again once it has stopped and brings
   // every open browser back at its last address; nothing when it runs.
@@ -117,6 +122,7 @@ class Engine {
   // Once the browser has run, its loss is told as a stop rather than as a
   // failed start.
   std::atomic<bool> ever_connected_{false};
+  std::atomic<UINT> browser_dpi_{velmora::kBaseDpi};
   std::wstring user_data_dir_;
   bool owns_user_data_dir_ = false;
   CallbackThread callback_thread_;

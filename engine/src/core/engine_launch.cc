@@ -2,6 +2,7 @@
 #include <shlobj.h>
 
 #include "api/command_line_impl.h"
+#include "base/dpi.h"
 #include "core/engine.h"
 #include "common/log.h"
 #include "common/text.h"
@@ -75,6 +76,10 @@ void Engine::LaunchBrowser() {
       StartBrowserProcess(*browser_program_, [this](bool run_as_root) {
         BrowserLaunchOptions options = launch_options_;
         options.run_as_root = run_as_root;
+        // The windows open on the primary monitor: their frames are drawn at its scale, and so
+        // shown pixel for pixel there.
+        browser_dpi_ = velmora::PrimaryMonitorDpi();
+        options.device_scale_factor = velmora::ScaleFactor(browser_dpi_);
         return BrowserSwitches(options);
       });
   if (!launched) {

@@ -321,17 +321,17 @@ Json DownloadBehaviorParams(const std::string& folder) {
   return {{"behavior", "allowAndName"}, {"downloadPath", folder}, {"eventsEnabled", true}};
 }
 
-Json DeviceMetricsParams(int width, int height, int screen_width, int screen_height) {
-  return {{"width", std::max(width, 1)},
-          {"height", std::max(height, 1)},
-          {"screenWidth", std::max(screen_width, 1)},
-          {"screenHeight", std::max(screen_height, 1)},
-          {"deviceScaleFactor", 1},
+Json DeviceMetricsParams(const DeviceMetrics& metrics) {
+  return {{"width", std::max(metrics.width, 1)},
+          {"height", std::max(metrics.height, 1)},
+          {"screenWidth", std::max(metrics.screen_width, 1)},
+          {"screenHeight", std::max(metrics.screen_height, 1)},
+          {"deviceScaleFactor", metrics.device_scale_factor},
           {"mobile", false}};
 }
 
 Json ScreencastParams() {
-  // Frames at the viewport's own size: the limits only guard against a
+  // Frames at the viewport's device pixels: the limits only guard against a
   // viewport larger than any screen.
   return {{"format", "jpeg"},
           {"quality", 85},

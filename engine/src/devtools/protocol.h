@@ -240,8 +240,17 @@ Json ContinueWithAuthParams(const std::string& request_id,
 // Downloads are saved in `folder` (the browser's own path) under their guid,
 // with their events on the session that sends it.
 Json DownloadBehaviorParams(const std::string& folder);
-// The page's size, and the screen it reports (the headless browser's own is 800 x 600).
-Json DeviceMetricsParams(int width, int height, int screen_width, int screen_height);
+// The page's viewport and the screen it reports (the headless browser's own
+// is 800 x 600), both in CSS pixels, and how many device pixels one CSS pixel
+// is (the page's devicePixelRatio).
+struct DeviceMetrics {
+  int width = 0;
+  int height = 0;
+  int screen_width = 0;
+  int screen_height = 0;
+  double device_scale_factor = 1;
+};
+Json DeviceMetricsParams(const DeviceMetrics& metrics);
 Json ScreencastParams();
 Json NavigateParams(const std::string& url, const std::string& frame_id);
 Json FulfillHtmlParams(const std::string& request_id, const std::string& html_utf8);

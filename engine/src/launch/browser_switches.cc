@@ -1,5 +1,6 @@
 #include "launch/browser_switches.h"
 
+#include <cwchar>
 #include <string_view>
 
 namespace engine {
@@ -63,6 +64,11 @@ std::vector<std::wstring> BrowserSwitches(const BrowserLaunchOptions& options) {
   if (!options.user_agent.empty()) switches.push_back(L"--user-agent=" + options.user_agent);
   if (options.ignore_certificate_errors) switches.push_back(L"--ignore-certificate-errors");
   if (options.run_as_root) switches.push_back(L"--no-sandbox");
+  if (options.device_scale_factor != 1.0) {
+    wchar_t scale[32] = {};
+    std::swprintf(scale, 32, L"%g", options.device_scale_factor);
+    switches.push_back(std::wstring(L"--force-device-scale-factor=") + scale);
+  }
   AppendPassable(switches, options.program_switches);
   AppendPassable(switches, options.extra_switches);
   return switches;

@@ -13,6 +13,9 @@ struct BrowserLaunchOptions {
   std::wstring user_agent;
   bool ignore_certificate_errors = false;
   bool run_as_root = false;
+  // Device pixels per CSS pixel of the browser's own screen, which its
+  // frames are drawn at: the player's primary monitor's scale.
+  double device_scale_factor = 1.0;
   // The program's switches (OnBeforeCommandLineProcessing) and the extra
   // ones of VELMORA_BROWSER_ARGS, as "--name[=value]" words.
   std::vector<std::wstring> program_switches;

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "base/dpi.h"
 #include "view/download_prompts.h"
 #include "view/loading_indicator.h"
 #include "view/page_tooltip.h"
@@ -38,6 +39,13 @@ void Paint(HWND hwnd, WindowState& state) {
   if (!state.sweeping && state.surface->AnimatedRect(client)) {
     state.sweeping = SetTimer(hwnd, kSweepTimer, kSweepStepMs, nullptr) != 0;
   }
+}
+
+// The page's viewport follows the window's size and the DPI of its monitor.
+void ReportSize(HWND hwnd, WindowState& state) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  state.events->OnViewResized(client.right, client.bottom, velmora::WindowDpi(hwnd));
 }
 
 void MoveSweepOn(HWND hwnd, WindowState& state) {
@@ -76,8 +84,12 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       return 0;
     case WM_ERASEBKGND:
       return 1;  // painting covers every pixel
+    // A child window hears of a new DPI after its top-level window has been laid out anew (which
+    // may leave its size as it was); a browser window of its own top level, directly.
     case WM_SIZE:
-      state->events->OnViewResized(LOWORD(lparam), HIWORD(lparam));
+    case WM_DPICHANGED_AFTERPARENT:
+    case WM_DPICHANGED:
+      ReportSize(hwnd, *state);
       PlaceDownloadNotice(hwnd);
       return 0;
     case WM_GETDLGCODE:

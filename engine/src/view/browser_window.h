@@ -20,7 +20,8 @@ namespace engine {
 // What the window tells its browser; called on the window's thread.
 class ViewEvents : public virtual CefBase {
  public:
-  virtual void OnViewResized(int width, int height) = 0;
+  // The window's client size in its pixels, and its DPI.
+  virtual void OnViewResized(int width, int height, UINT dpi) = 0;
   virtual void OnViewInput(const std::string& method, const devtools::Json& params) = 0;
   // The clipboard's text, for the paste key that follows it.
   virtual void OnViewPaste(const std::wstring& text) = 0;

@@ -1,5 +1,6 @@
 #include "view/download_prompts.h"
 
+#include "base/dpi.h"
 #include "view/download_files.h"
 #include "view/page_dialog.h"
 
@@ -7,6 +8,7 @@ namespace engine {
 
 namespace {
 
+// In 96-DPI pixels, at the window's DPI.
 constexpr int kNoticeHeight = 30;
 constexpr int kButtonWidth = 90;
 constexpr int kCloseWidth = 60;
@@ -24,18 +26,23 @@ HWND FindNotice(HWND page_window) {
 void LayOut(HWND notice) {
   RECT client;
   GetClientRect(notice, &client);
-  const int button_height = client.bottom - 2 * kPadding;
-  const int close_x = client.right - kPadding - kCloseWidth;
-  const int open_x = close_x - kPadding - kButtonWidth;
+  const UINT dpi = velmora::WindowDpi(notice);
+  const int padding = velmora::ScaleToDpi(kPadding, dpi);
+  const int button_width = velmora::ScaleToDpi(kButtonWidth, dpi);
+  const int close_width = velmora::ScaleToDpi(kCloseWidth, dpi);
+  const int button_height = client.bottom - 2 * padding;
+  const int close_x = client.right - padding - close_width;
+  const int open_x = close_x - padding - button_width;
   // Its own style: the bar itself may not be shown yet.
   const bool has_open =
       (GetWindowLongW(GetDlgItem(notice, kDownloadNoticeOpenId), GWL_STYLE) & WS_VISIBLE) != 0;
-  const int text_right = (has_open ? open_x : close_x) - kPadding;
-  MoveWindow(GetDlgItem(notice, kDownloadNoticeTextId), 2 * kPadding, kPadding + 4,
-             text_right - 2 * kPadding, button_height - 4, TRUE);
-  MoveWindow(GetDlgItem(notice, kDownloadNoticeOpenId), open_x, kPadding, kButtonWidth,
+  const int text_right = (has_open ? open_x : close_x) - padding;
+  const int text_drop = velmora::ScaleToDpi(4, dpi);  // to the buttons' text line
+  MoveWindow(GetDlgItem(notice, kDownloadNoticeTextId), 2 * padding, padding + text_drop,
+             text_right - 2 * padding, button_height - text_drop, TRUE);
+  MoveWindow(GetDlgItem(notice, kDownloadNoticeOpenId), open_x, padding, button_width,
              button_height, TRUE);
-  MoveWindow(GetDlgItem(notice, kDownloadNoticeCloseId), close_x, kPadding, kCloseWidth,
+  MoveWindow(GetDlgItem(notice, kDownloadNoticeCloseId), close_x, padding, close_width,
              button_height, TRUE);
 }
 
@@ -130,8 +137,8 @@ void PlaceDownloadNotice(HWND page_window) {
   if (!notice) return;
   RECT client;
   GetClientRect(page_window, &client);
-  SetWindowPos(notice, HWND_TOP, 0, client.bottom - kNoticeHeight, client.right, kNoticeHeight,
-               SWP_NOACTIVATE);
+  const int height = velmora::ScaleToDpi(kNoticeHeight, velmora::WindowDpi(page_window));
+  SetWindowPos(notice, HWND_TOP, 0, client.bottom - height, client.right, height, SWP_NOACTIVATE);
 }
 
 }  // namespace engine

@@ -28,8 +28,8 @@ class ImeInput {
   // handling has to run.
   std::optional<LRESULT> Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
                                 const Send& send);
-  // Where the page's caret is, in client pixels: the candidate list opens
-  // below it.
+  // Where the page's caret is, in client pixels (not the page's CSS ones):
+  // the candidate list opens below it.
   void SetCaret(HWND hwnd, const RECT& caret);
   // Drops an unfinished composition, as when the window loses the focus.
   void Cancel(HWND hwnd, const Send& send);

@@ -82,7 +82,7 @@ devtools::Json KeyParams(const char* type, WPARAM virtual_key, LPARAM lparam,
 
 }  // namespace
 
-std::optional<InputCommand> TranslateMouse(UINT message, WPARAM wparam, POINT point,
+std::optional<InputCommand> TranslateMouse(UINT message, WPARAM wparam, PagePoint point,
                                            const Modifiers& modifiers, MouseState& state) {
   for (const auto& mouse : kMouseMessages) {
     if (mouse.message != message) continue;
@@ -122,7 +122,7 @@ double WheelPixels(int delta, unsigned units_per_notch, int page_pixels) {
   return notches * units_per_notch * kPixelsPerLine;
 }
 
-std::optional<InputCommand> TranslateWheel(UINT message, WPARAM wparam, POINT point,
+std::optional<InputCommand> TranslateWheel(UINT message, WPARAM wparam, PagePoint point,
                                            const Modifiers& modifiers,
                                            const WheelSettings& settings) {
   if (message != WM_MOUSEWHEEL && message != WM_MOUSEHWHEEL) return std::nullopt;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "devtools/protocol.h"
+#include "view/page_scale.h"
 
 namespace engine {
 
@@ -33,12 +34,12 @@ struct MouseState {
   int click_count = 1;
 };
 
-// Presses, releases and moves of every button; `point` in client pixels.
-std::optional<InputCommand> TranslateMouse(UINT message, WPARAM wparam, POINT point,
+// Presses, releases and moves of every button; `point` on the page.
+std::optional<InputCommand> TranslateMouse(UINT message, WPARAM wparam, PagePoint point,
                                            const Modifiers& modifiers, MouseState& state);
 
 // The player's wheel settings (SPI_GETWHEELSCROLLLINES / CHARS) and the
-// page's size, for wheels set to scroll a page a notch.
+// page's size in CSS pixels, for wheels set to scroll a page a notch.
 struct WheelSettings {
   unsigned lines_per_notch = 3;
   unsigned chars_per_notch = 3;
@@ -46,13 +47,13 @@ struct WheelSettings {
   int page_height = 0;
 };
 
-// Pixels one wheel message scrolls, the way the browser scrolls on Windows:
-// 100/3 pixels a line; WHEEL_PAGESCROLL scrolls the page's size.
+// CSS pixels one wheel message scrolls, the way the browser scrolls on Windows:
+// 100/3 a line, whatever the DPI; WHEEL_PAGESCROLL scrolls the page's size.
 double WheelPixels(int delta, unsigned units_per_notch, int page_pixels);
 
-// WM_MOUSEWHEEL and WM_MOUSEHWHEEL; `point` in client pixels (the message
-// brings screen ones). Shift turns the vertical wheel sideways.
-std::optional<InputCommand> TranslateWheel(UINT message, WPARAM wparam, POINT point,
+// WM_MOUSEWHEEL and WM_MOUSEHWHEEL; `point` on the page (the message brings
+// screen pixels). Shift turns the vertical wheel sideways.
+std::optional<InputCommand> TranslateWheel(UINT message, WPARAM wparam, PagePoint point,
                                            const Modifiers& modifiers,
                                            const WheelSettings& settings);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/dpi.h"
+
 namespace engine {
 
 namespace {
@@ -20,17 +22,20 @@ void Fill(HDC dc, const RECT& rect, COLORREF colour) {
 
 }  // namespace
 
-RECT WaitingTrackRect(const RECT& client) {
+RECT WaitingTrackRect(const RECT& client, UINT dpi) {
   const int client_width = client.right - client.left;
-  const int width = std::max(0, std::min(kWaitingWidth, client_width - 2 * kWaitingMargin));
+  const int margin = velmora::ScaleToDpi(kWaitingMargin, dpi);
+  const int height = velmora::ScaleToDpi(kWaitingHeight, dpi);
+  const int width =
+      std::max(0, std::min(velmora::ScaleToDpi(kWaitingWidth, dpi), client_width - 2 * margin));
   const int left = client.left + (client_width - width) / 2;
-  const int top = client.top + (client.bottom - client.top - kWaitingHeight) / 2;
-  return {left, top, left + width, top + kWaitingHeight};
+  const int top = client.top + (client.bottom - client.top - height) / 2;
+  return {left, top, left + width, top + height};
 }
 
-RECT LoadingTrackRect(const RECT& client) {
+RECT LoadingTrackRect(const RECT& client, UINT dpi) {
   return {client.left, client.top, client.right,
-          std::min<LONG>(client.bottom, client.top + kLoadingHeight)};
+          std::min<LONG>(client.bottom, client.top + velmora::ScaleToDpi(kLoadingHeight, dpi))};
 }
 
 RECT SweepSegmentRect(const RECT& track, uint64_t elapsed_ms) {

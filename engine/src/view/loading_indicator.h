@@ -16,10 +16,11 @@ inline constexpr unsigned kSweepStepMs = 40;
 inline constexpr COLORREF kSweepTrackColour = RGB(196, 212, 240);
 inline constexpr COLORREF kSweepSegmentColour = RGB(70, 118, 200);
 
-// Centred, 160 x 4; narrower in a window too small for it.
-RECT WaitingTrackRect(const RECT& client);
-// The top edge, 3 pixels high.
-RECT LoadingTrackRect(const RECT& client);
+// Centred, 160 x 4 (96-DPI pixels, scaled to the window's `dpi`); narrower in
+// a window too small for it.
+RECT WaitingTrackRect(const RECT& client, UINT dpi);
+// The top edge, 3 (96-DPI) pixels high.
+RECT LoadingTrackRect(const RECT& client, UINT dpi);
 // The segment at `elapsed_ms`: a third of the track long, it enters at the
 // left and leaves at the right once a period; clipped to the track.
 RECT SweepSegmentRect(const RECT& track, uint64_t elapsed_ms);

@@ -4,7 +4,9 @@
 
 #include <utility>
 
+#include "base/dpi.h"
 #include "common/text.h"
+#include "view/page_scale.h"
 #include "view/page_script.h"
 
 namespace engine {
@@ -36,7 +38,8 @@ HWND CreateTooltip(HWND window) {
                                  GetModuleHandleW(nullptr), nullptr);
   if (!tooltip) return nullptr;
   // Long titles wrap rather than run across the screen; "\n" in a title starts a line.
-  SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, kMaxTipWidth);
+  SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0,
+               velmora::ScaleToDpi(kMaxTipWidth, velmora::WindowDpi(window)));
   TOOLINFOW tool = Tool(window, const_cast<wchar_t*>(L""));
   SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   return tooltip;
@@ -94,7 +97,9 @@ bool TooltipHover::OnElement() const { return PtInRect(&element_, at_) != FALSE;
 
 void PageTooltip::Set(HWND window, const TooltipTarget& target) {
   text_ = target.text;
-  Apply(window, hover_.Target(target.element, !text_.empty()));
+  // Where the mouse is told in the window's pixels.
+  Apply(window,
+        hover_.Target(ToWindow(target.element, velmora::WindowDpi(window)), !text_.empty()));
 }
 
 void PageTooltip::OnMouseMove(HWND window, POINT at) { Apply(window, hover_.Move(at)); }

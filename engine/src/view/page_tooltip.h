@@ -21,7 +21,7 @@ inline constexpr size_t kMaxTooltipChars = 1024;
 
 // What the window shows for the element under the mouse; no text, no tooltip.
 struct TooltipTarget {
-  RECT element = {0, 0, 0, 0};  // in client pixels
+  RECT element = {0, 0, 0, 0};  // in the page's CSS pixels
   std::wstring text;
 };
 

@@ -1,7 +1,9 @@
 #include "view/select_popup.h"
 
+#include "base/dpi.h"
 #include "base/scoped_handle.h"
 #include "common/text.h"
+#include "view/page_scale.h"
 #include "view/page_script.h"
 
 namespace engine {
@@ -68,7 +70,7 @@ std::optional<int> ShowSelectPopup(HWND window, const SelectPopup& popup) {
   const velmora::UniqueMenu menu(CreatePopupMenu());
   if (!menu) return std::nullopt;
   for (const auto& item : popup.items) AddItem(menu.get(), item, popup.selected);
-  RECT field = popup.field;
+  RECT field = ToWindow(popup.field, velmora::WindowDpi(window));
   MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&field), 2);
   // Below the field, or above it where the screen ends; never over it.
   TPMPARAMS keep_clear = {sizeof(keep_clear), field};

@@ -23,7 +23,7 @@ struct SelectItem {
 };
 
 struct SelectPopup {
-  RECT field = {0, 0, 0, 0};  // the <select>, in client pixels
+  RECT field = {0, 0, 0, 0};  // the <select>, in the page's CSS pixels
   std::vector<SelectItem> items;
   int selected = -1;  // option index
 };

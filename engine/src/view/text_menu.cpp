@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "base/dpi.h"
 #include "base/scoped_handle.h"
+#include "view/page_scale.h"
 
 namespace engine {
 
@@ -67,7 +69,7 @@ std::optional<TextCommand> ShowTextMenu(HWND window, const TextMenuState& state)
                 static_cast<UINT_PTR>(item.command), item.label);
     if (item.separator_after) AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
   }
-  POINT at = state.at;
+  POINT at = ToWindow(state.at, velmora::WindowDpi(window));
   ClientToScreen(window, &at);
   const int chosen = static_cast<int>(TrackPopupMenuEx(
       menu.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON,

@@ -17,7 +17,7 @@
 namespace engine {
 
 struct TextMenuState {
-  POINT at = {0, 0};       // the click, in client pixels
+  POINT at = {0, 0};       // the click, in the page's CSS pixels
   bool editable = false;   // a text field or editable content...
   bool read_only = false;  // ...that takes no typing
   bool secret = false;     // a password field: nothing of it leaves

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "base/dpi.h"
 #include "view/clipboard.h"
 #include "view/window_tasks.h"
 
@@ -41,14 +42,14 @@ bool IsXButton(UINT message) {
   return message == WM_XBUTTONDOWN || message == WM_XBUTTONUP || message == WM_XBUTTONDBLCLK;
 }
 
-WheelSettings CurrentWheelSettings(HWND hwnd) {
+WheelSettings CurrentWheelSettings(HWND hwnd, UINT dpi) {
   WheelSettings settings;
   SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &settings.lines_per_notch, 0);
   SystemParametersInfoW(SPI_GETWHEELSCROLLCHARS, 0, &settings.chars_per_notch, 0);
   RECT client;
   GetClientRect(hwnd, &client);
-  settings.page_width = client.right;
-  settings.page_height = client.bottom;
+  settings.page_width = PageLength(client.right, dpi);
+  settings.page_height = PageLength(client.bottom, dpi);
   return settings;
 }
 
@@ -114,8 +115,9 @@ std::optional<LRESULT> ViewInput::Handle(HWND hwnd, UINT message, WPARAM wparam,
       return 0;
     }
     case kSetPageCaret:
-      ime_.SetCaret(hwnd, {GET_X_LPARAM(wparam), GET_Y_LPARAM(wparam), GET_X_LPARAM(lparam),
-                           GET_Y_LPARAM(lparam)});
+      ime_.SetCaret(hwnd, ToWindow({GET_X_LPARAM(wparam), GET_Y_LPARAM(wparam),
+                                    GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)},
+                                   velmora::WindowDpi(hwnd)));
       return 0;
     case WM_CHAR:
       if (auto command = TranslateChar(wparam, CurrentModifiers(), pending_high_surrogate_))
@@ -133,10 +135,13 @@ std::optional<LRESULT> ViewInput::Handle(HWND hwnd, UINT message, WPARAM wparam,
 std::optional<LRESULT> ViewInput::HandleMouse(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
                                               ViewEvents& events) {
   const Modifiers modifiers = CurrentModifiers();
+  // The page's CSS pixels are the window's at its DPI; the page reads them.
+  const UINT dpi = velmora::WindowDpi(hwnd);
   if (message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL) {
     POINT at = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
     ScreenToClient(hwnd, &at);
-    if (auto command = TranslateWheel(message, wparam, at, modifiers, CurrentWheelSettings(hwnd)))
+    if (auto command = TranslateWheel(message, wparam, ToPage(at, dpi), modifiers,
+                                      CurrentWheelSettings(hwnd, dpi)))
       events.OnViewInput(command->method, command->params);
     return 0;
   }
@@ -148,7 +153,8 @@ std::optional<LRESULT> ViewInput::HandleMouse(HWND hwnd, UINT message, WPARAM wp
     return 0;
   }
   const POINT at = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-  std::optional<InputCommand> command = TranslateMouse(message, wparam, at, modifiers, mouse_);
+  std::optional<InputCommand> command =
+      TranslateMouse(message, wparam, ToPage(at, dpi), modifiers, mouse_);
   if (!command) return std::nullopt;
   if (IsPress(message)) {
     // Typing goes to the page that was clicked; a drag keeps the mouse.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/dpi.h"
 #include "view/loading_indicator.h"
 
 namespace engine {
@@ -14,21 +15,37 @@ constexpr int kButtonHeight = 30;
 
 }  // namespace
 
-std::vector<RECT> NoticeButtonRects(const RECT& client, int text_bottom, size_t count) {
+std::vector<RECT> NoticeButtonRects(const RECT& client, int text_bottom, size_t count, UINT dpi) {
   if (count == 0) return {};
+  const int margin = velmora::ScaleToDpi(kNoticeMargin, dpi);
+  const int height = velmora::ScaleToDpi(kButtonHeight, dpi);
   const int n = static_cast<int>(count);
-  const int gaps = (n - 1) * kNoticeMargin;
+  const int gaps = (n - 1) * margin;
   const int room = static_cast<int>(client.right - client.left);
-  const int width = std::max(0, std::min(kButtonWidth, (room - gaps) / n));
+  const int width =
+      std::max(0, std::min(velmora::ScaleToDpi(kButtonWidth, dpi), (room - gaps) / n));
   const int left = client.left + std::max(0, (room - (n * width + gaps)) / 2);
-  const int top = std::max<int>(
-      client.top, std::min<int>(text_bottom + kNoticeMargin, client.bottom - kButtonHeight));
+  const int top =
+      std::max<int>(client.top, std::min<int>(text_bottom + margin, client.bottom - height));
   std::vector<RECT> rects;
   for (int i = 0; i < n; ++i) {
-    const int x = left + i * (width + kNoticeMargin);
-    rects.push_back({x, top, x + width, top + kButtonHeight});
+    const int x = left + i * (width + margin);
+    rects.push_back({x, top, x + width, top + height});
   }
   return rects;
+}
+
+SIZE ShownFrameSize(SIZE frame, UINT frame_dpi, UINT window_dpi) {
+  if (frame_dpi == window_dpi || frame_dpi == 0) return frame;
+  return {MulDiv(frame.cx, static_cast<int>(window_dpi), static_cast<int>(frame_dpi)),
+          MulDiv(frame.cy, static_cast<int>(window_dpi), static_cast<int>(frame_dpi))};
+}
+
+void ViewSurface::AttachWindow(HWND hwnd) {
+  hwnd_ = hwnd;
+  if (!hwnd) return;
+  std::lock_guard lock(lock_);
+  window_dpi_ = velmora::WindowDpi(hwnd);
 }
 
 FrameStamp ViewSurface::StampArrival() { return {++arrivals_, std::chrono::steady_clock::now()}; }
@@ -83,6 +100,16 @@ void ViewSurface::SetLoading(bool loading) {
   Invalidate();
 }
 
+void ViewSurface::SetFrameDpi(UINT frame_dpi, UINT window_dpi) {
+  {
+    std::lock_guard lock(lock_);
+    if (frame_dpi_ == frame_dpi && window_dpi_ == window_dpi) return;
+    frame_dpi_ = frame_dpi;
+    window_dpi_ = window_dpi;
+  }
+  Invalidate();
+}
+
 std::optional<RECT> ViewSurface::AnimatedRect(const RECT& client) {
   std::lock_guard lock(lock_);
   return SweepTrack(client);
@@ -90,8 +117,8 @@ std::optional<RECT> ViewSurface::AnimatedRect(const RECT& client) {
 
 std::optional<RECT> ViewSurface::SweepTrack(const RECT& client) const {
   if (!notice_.empty()) return std::nullopt;
-  if (frame_.width == 0 || frame_.height == 0) return WaitingTrackRect(client);
-  if (loading_) return LoadingTrackRect(client);
+  if (frame_.width == 0 || frame_.height == 0) return WaitingTrackRect(client, window_dpi_);
+  if (loading_) return LoadingTrackRect(client, window_dpi_);
   return std::nullopt;
 }
 
@@ -138,7 +165,8 @@ void ViewSurface::Paint(HDC dc, const RECT& client) {
 void ViewSurface::PaintNotice(HDC dc, const RECT& client) {
   FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   RECT text = client;
-  InflateRect(&text, -kNoticeMargin, -kNoticeMargin);
+  const int margin = velmora::ScaleToDpi(kNoticeMargin, window_dpi_);
+  InflateRect(&text, -margin, -margin);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));
   HGDIOBJ old_font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
@@ -146,7 +174,7 @@ void ViewSurface::PaintNotice(HDC dc, const RECT& client) {
   RECT measured = text;
   DrawTextW(dc, notice_.c_str(), length, &measured, DT_LEFT | DT_WORDBREAK | DT_CALCRECT);
   DrawTextW(dc, notice_.c_str(), length, &text, DT_LEFT | DT_WORDBREAK);
-  button_rects_ = NoticeButtonRects(client, measured.bottom, notice_buttons_.size());
+  button_rects_ = NoticeButtonRects(client, measured.bottom, notice_buttons_.size(), window_dpi_);
   for (size_t i = 0; i < button_rects_.size(); ++i) {
     RECT& button = button_rects_[i];
     DrawFrameControl(dc, &button, DFC_BUTTON, DFCS_BUTTONPUSH);
@@ -156,18 +184,27 @@ void ViewSurface::PaintNotice(HDC dc, const RECT& client) {
 }
 
 void ViewSurface::PaintFrame(HDC dc, const RECT& client) {
-  const int width = frame_.width;
-  const int height = frame_.height;
+  const SIZE shown = ShownFrameSize({frame_.width, frame_.height}, frame_dpi_, window_dpi_);
+  const int width = shown.cx;
+  const int height = shown.cy;
   if (width > 0 && height > 0) {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down rows
+    info.bmiHeader.biWidth = frame_.width;
+    info.bmiHeader.biHeight = -frame_.height;  // top-down rows
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, frame_.pixels.data(), &info,
-                      DIB_RGB_COLORS);
+    if (width == frame_.width && height == frame_.height) {
+      SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, frame_.pixels.data(), &info,
+                        DIB_RGB_COLORS);
+    } else {
+      const int old_mode = SetStretchBltMode(dc, HALFTONE);
+      SetBrushOrgEx(dc, 0, 0, nullptr);
+      StretchDIBits(dc, 0, 0, width, height, 0, 0, frame_.width, frame_.height,
+                    frame_.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+      SetStretchBltMode(dc, old_mode);
+    }
     if (frame_stamp_.sequence > painted_sequence_) {
       painted_sequence_ = frame_stamp_.sequence;
       ++frames_painted_;

@@ -61,7 +61,8 @@ class DecodedFrameSink {
 
 class ViewSurface : public DecodedFrameSink {
  public:
-  void AttachWindow(HWND hwnd) { hwnd_ = hwnd; }
+  // Window thread: the window shown on, and its DPI.
+  void AttachWindow(HWND hwnd);
   [[nodiscard]] HWND window() const { return hwnd_; }
 
   [[nodiscard]] FrameStamp StampArrival() override;
@@ -78,6 +79,10 @@ class ViewSurface : public DecodedFrameSink {
   void ClearNotice() { SetNotice({}, false); }
   // Callback thread: whether the page's main frame is loading.
   void SetLoading(bool loading);
+  // Any thread: the DPI frames are drawn at (the browser's) and the window's.
+  // Where they differ (a window on a monitor of another scale than the
+  // browser's) frames are drawn scaled to the window's; else pixel for pixel.
+  void SetFrameDpi(UINT frame_dpi, UINT window_dpi);
   // The frame at the top left, white around it; or the notice. The sweep
   // over it while there is no frame or the page is loading.
   void Paint(HDC dc, const RECT& client);
@@ -113,12 +118,19 @@ class ViewSurface : public DecodedFrameSink {
   bool click_anywhere_ = false;     // a notice of one button: the whole notice is it
   std::vector<RECT> button_rects_;  // where the last paint put the buttons
   bool loading_ = false;
+  UINT frame_dpi_ = 96;
+  UINT window_dpi_ = 96;
   const std::chrono::steady_clock::time_point sweep_epoch_ = std::chrono::steady_clock::now();
 };
 
 // Where the notice's `count` buttons sit: in a row centred below the text,
-// narrower when the window is. Pure.
-std::vector<RECT> NoticeButtonRects(const RECT& client, int text_bottom, size_t count);
+// narrower when the window is, their sizes in 96-DPI pixels at the window's
+// `dpi`. Pure.
+std::vector<RECT> NoticeButtonRects(const RECT& client, int text_bottom, size_t count, UINT dpi);
+
+// The size a frame of `frame` pixels, drawn at `frame_dpi`, takes in a window
+// at `window_dpi`: its own where the two agree. Pure.
+SIZE ShownFrameSize(SIZE frame, UINT frame_dpi, UINT window_dpi);
 
 }  // namespace engine
 

@@ -18,8 +18,8 @@ inline constexpr UINT kRunWindowTasks = WM_APP + 0x51;
 // Sent on the window's own thread. lParam: the HCURSOR to show over the page
 // (a shared system cursor).
 inline constexpr UINT kSetPageCursor = WM_APP + 0x52;
-// wParam: the caret's left and top, lParam: its right and bottom, in client
-// pixels (MAKELONG of two shorts each).
+// wParam: the caret's left and top, lParam: its right and bottom, in the
+// page's CSS pixels (MAKELONG of two shorts each).
 inline constexpr UINT kSetPageCaret = WM_APP + 0x53;
 // Sent on the window's own thread. lParam: an HCURSOR of the page's image,
 // which the window owns from now on.

@@ -129,3 +129,16 @@ bool ViewTestBase::WaitForCursorAt(int x, int y, const std::function<bool(HCURSO
     return wanted(GetCursor());
   });
 }
+
+RECT ViewTestBase::MenuOpenedBy(const std::function<void()>& open) {
+  RECT menu = {};
+  std::atomic<bool> measured{false};
+  WindowAnswerer close(L"#32768", [&](HWND popup) {
+    GetWindowRect(popup, &menu);
+    measured = true;
+    PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  open();
+  PumpUntil([&] { return measured.load(); });
+  return menu;
+}

@@ -60,6 +60,9 @@ class ViewTestBase : public EngineTest {
   // Keeps the mouse at (x, y), as a real mouse keeps sending moves (one the browser merged with
   // another must not leave the cursor behind), until the window's cursor is `wanted`.
   bool WaitForCursorAt(int x, int y, const std::function<bool(HCURSOR)>& wanted);
+  // Where the popup menu that `open` makes the window show is on the screen; it is closed at
+  // once. Empty when no menu opens.
+  RECT MenuOpenedBy(const std::function<void()>& open);
 };
 
 #endif  // VELMORA_ENGINE_TESTS_SUPPORT_VIEW_TEST_H_

@@ -17,9 +17,9 @@ class CContainerUI : public CControlUI {
   int GetCount() const { return static_cast<int>(m_items.size()); }
   CControlUI* GetItemAt(int iIndex) const;
 
-  const RECT& GetInset() const { return m_rcInset; }
+  RECT GetInset() const { return Scaled(m_rcInset); }
   void SetInset(RECT rcInset);
-  int GetChildPadding() const { return m_iChildPadding; }
+  int GetChildPadding() const { return Scaled(m_iChildPadding); }
   void SetChildPadding(int iPadding);
 
   void SetManager(CPaintManagerUI* pManager, CControlUI* pParent) override;

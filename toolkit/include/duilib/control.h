@@ -1,6 +1,10 @@
 #pragma once
 // The base of every control in a window's control tree. Controls live on the
 // window's thread; the tree owns them and the paint manager owns the tree.
+//
+// Lengths given to a control (by the skin or a setter) are in 96-DPI units; what
+// its getters and its position say is in the window's pixels, at the DPI of its
+// paint manager.
 
 #include <windows.h>
 
@@ -49,11 +53,11 @@ class CControlUI {
   int GetWidth() const { return m_rcItem.right - m_rcItem.left; }
   int GetHeight() const { return m_rcItem.bottom - m_rcItem.top; }
   // 0 means the control stretches along that axis.
-  int GetFixedWidth() const { return m_cxyFixed.cx; }
-  int GetFixedHeight() const { return m_cxyFixed.cy; }
+  int GetFixedWidth() const { return Scaled(m_cxyFixed.cx); }
+  int GetFixedHeight() const { return Scaled(m_cxyFixed.cy); }
   void SetFixedWidth(int cx);
   void SetFixedHeight(int cy);
-  const RECT& GetPadding() const { return m_rcPadding; }
+  RECT GetPadding() const { return Scaled(m_rcPadding); }
   void SetPadding(RECT rcPadding);
 
   bool IsVisible() const { return m_bVisible; }
@@ -86,6 +90,9 @@ class CControlUI {
   virtual void PaintBorder(HDC hDC);
   // Asks the parent to lay its children out again after a change of size or visibility.
   void NeedParentUpdate();
+  // A length of the skin in the window's pixels; as it stands while the control is in no tree.
+  int Scaled(int length) const;
+  RECT Scaled(const RECT& rect) const;
 
   void PaintTextWith(HDC hDC, const CDuiString& text, DWORD dwColor, HFONT hFont) const;
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/dpi.h"
 #include "duilib/control.h"
 #include "duilib/notify.h"
 
@@ -49,9 +50,11 @@ class CDialogBuilder {
                                      CPaintManagerUI* pManager);
   // Builds pstrFile only to see that it builds, and decodes every image it
   // names, so that damaged art is found now rather than drawn as nothing.
-  // Its bytes and images stay read for the window that builds it next, so
-  // that a check costs no second read or decode.
-  bool Check(LPCTSTR pstrFile, IDialogBuilderCallback* pCallback);
+  // Its bytes stay read for the window that builds it next, and so does
+  // what a window at `dpi` draws for each image (the double-size variant
+  // above 96 DPI where it decodes), so that a check costs no second read or
+  // decode.
+  bool Check(LPCTSTR pstrFile, IDialogBuilderCallback* pCallback, UINT dpi = velmora::kBaseDpi);
   // The same for skin text already in memory; pstrName stands for the file in errors.
   std::unique_ptr<CControlUI> CreateFromMemory(std::string_view xml, LPCTSTR pstrName,
                                                IDialogBuilderCallback* pCallback,
@@ -67,7 +70,7 @@ class CDialogBuilder {
   void Fail(SkinError error);
   // The images of a skin that builds, each decoded once; false, saying which, on the first that
   // does not decode.
-  bool CheckImages(std::string_view xml, const std::wstring& folder);
+  bool CheckImages(std::string_view xml, const std::wstring& folder, UINT dpi);
 
   CDuiString m_sError;
   SkinError m_error;

@@ -4,16 +4,21 @@
 // takes the files and decoded images over instead of reading them again.
 // Whatever is not read ahead in time is read as it always is.
 
+#include <windows.h>
+
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "base/dpi.h"
 
 namespace DuiLib {
 
 class CSkinReadAhead {
  public:
-  // Main thread; skin files relative to the resource path.
-  explicit CSkinReadAhead(std::vector<std::wstring> skinFiles);
+  // Main thread; skin files relative to the resource path, their images as a window at `dpi`
+  // takes them (the double-size variants above 96 DPI).
+  explicit CSkinReadAhead(std::vector<std::wstring> skinFiles, UINT dpi = velmora::kBaseDpi);
   // Waits for the reading to end.
   ~CSkinReadAhead();
   CSkinReadAhead(const CSkinReadAhead&) = delete;

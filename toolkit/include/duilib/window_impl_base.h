@@ -49,6 +49,9 @@ class WindowImplBase : public CWindowWnd,
   virtual LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
   virtual LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
   virtual LRESULT OnMouseMove(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+  // WM_DPICHANGED, the window having moved to a monitor of another DPI: the skin laid out at the
+  // new DPI, in the rectangle that Windows suggests.
+  virtual LRESULT OnDpiChanged(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
   LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
   virtual LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
   // Return or Escape pressed in the window; returns whether it was handled (default: not).
