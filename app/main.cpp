@@ -4,10 +4,25 @@
 #include <windows.h>
 #include <ole2.h>
 
+#include <string>
+
 #include "app/client_run.h"
 #include "app/simple_app.h"
 #include "app/single_instance.h"
+#include "base/log.h"
 #include "include/cef_app.h"
+
+namespace {
+
+// A second start shows nothing of its own: the log says which client it handed over to.
+void TellOfTheRunningClient(DWORD processId) {
+  const std::string client = "another Velmora runs (process " + std::to_string(processId) + ")";
+  velmora::Log("app", BringClientToFront(processId)
+                          ? client + ": its window is brought to the front"
+                          : client + " and shows no window yet, or no longer: this start ends");
+}
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
   (void)CoInitialize(nullptr);
@@ -27,7 +42,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
     if (instance.IsFirst()) {
       exitCode = RunClient(hInstance, mainArgs, app);
     } else {
-      BringClientToFront(instance.RunningClientProcessId());
+      TellOfTheRunningClient(instance.RunningClientProcessId());
     }
   }
   CoUninitialize();

@@ -14,4 +14,6 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 # Whatever a test hands to the shell's browser is recorded, never opened.
 velmora_record_browser_urls
 cd "$VELMORA_BUILD_DIR"
+# What failing tests leave (build/test-evidence/<test>/) is this run's alone.
+rm -rf test-evidence
 ctest --output-on-failure --timeout 300 -j "${VELMORA_TEST_JOBS:-$(nproc)}" "$@"

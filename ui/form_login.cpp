@@ -8,6 +8,13 @@
 #include "ui/form_login_browser.h"
 #include "ui/skin_files.h"
 
+namespace {
+
+// A few seconds: the game window shows about a tenth of a second after the game address.
+constexpr DWORD kGameWindowBoundMs = 5000;
+
+}  // namespace
+
 DUI_BEGIN_MESSAGE_MAP(CDuiFormLogin, DuiLib::CNotifyPump)
 DUI_ON_MSGTYPE(DuiLib::DUI_MSGTYPE_CLICK, OnClick)
 DUI_END_MESSAGE_MAP()
@@ -95,8 +102,11 @@ void CDuiFormLogin::EnterGame(const wchar_t* url) {
   // Markers that follow while in game (a game page may reach one many times a second) change
   // nothing.
   if (m_pGameWnd) return;
+  velmora::ShowWatch watch("ui", "the game window", "the login window took the game address",
+                           kGameWindowBoundMs);
+  watch.Step("closing the login page");
   if (m_pLoginBrowser) m_pLoginBrowser->CloseLoginPage();
-  OpenGameWindow(gameUrl);
+  OpenGameWindow(gameUrl, watch);
 }
 
 bool CDuiFormLogin::AsksBeforeEntering() const noexcept {
@@ -105,13 +115,16 @@ bool CDuiFormLogin::AsksBeforeEntering() const noexcept {
   return m_bBackFromGame && m_pLoginBrowser && !m_pLoginBrowser->PlayerActedSinceOpened();
 }
 
-void CDuiFormLogin::OpenGameWindow(const std::wstring& url) {
+void CDuiFormLogin::OpenGameWindow(const std::wstring& url, velmora::ShowWatch& watch) {
   // Whatever is still being read is waited for rather than read a second time.
+  watch.Step("waiting for the game skins read ahead");
   m_gameSkinsReadAhead.reset();
   // Kept even if its native window fails: no second game window until WM_SHOW_LOGIN.
+  watch.Step("making the game window");
   m_pGameWnd = std::make_unique<CDuiFormGame>();
   m_pGameWnd->CreateGameWindow(GetHWND(), url);
   m_pGameWnd->m_hLoginWnd = GetHWND();
+  if (IsWindowVisible(m_pGameWnd->GetHWND())) watch.Shown();
 }
 
 void CDuiFormLogin::FreeClosedGameWindows() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/show_watch.h"
 #include "ui/xml_wnd.h"
 
 class CDuiFormGame;
@@ -53,7 +54,8 @@ class CDuiFormLogin : public CXMLWnd {
   void ShowLogin();
   void EnterGame(const wchar_t* url);
   [[nodiscard]] bool AsksBeforeEntering() const noexcept;
-  void OpenGameWindow(const std::wstring& url);
+  // `watch` hears what opening it does, and whether it showed.
+  void OpenGameWindow(const std::wstring& url, velmora::ShowWatch& watch);
   void FreeClosedGameWindows();
   void EndRun();
   void ReadGameSkinsAhead();

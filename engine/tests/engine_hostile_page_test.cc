@@ -20,13 +20,15 @@ TEST_F(EngineTest, AJavascriptPopupRunsNothingAndTheOpenerTakesInputAtOnce) {
   ASSERT_TRUE(WaitForPaint(10, 10));
   Click(10, 10);
   ASSERT_TRUE(PumpUntil([&] { return !client_->EventsOfKind("popup").empty(); }));
-  // The popup shares the opener's renderer, which drops input for the few
-  // round trips the popup waits to be closed; an alert in it would have
-  // held the opener's clicks for as long as it lived.
+  // The popup shares the opener's renderer, which drops input until the
+  // popup attaches, a moment after the opener has heard of it; had the
+  // popup's alert run, the opener would take no click for as long as the
+  // popup lived.
   Pump(300);
   Click(10, 110);
   EXPECT_TRUE(PumpUntil([&] { return client_->Has("title", "clicked"); }));
   Pump(1500);
+  EXPECT_FALSE(client_->Has("title", "popup ran"));
   EXPECT_FALSE(server_->WasRequested("/called-home"));
 }
 

@@ -14,7 +14,7 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parents[1] / "tests" / "e2e"))
 
 from e2e_session import (BUILD, ClientRun, chromium_processes, probe, profile_folder,  # noqa: E402
-                         wait_until, wine_environment)
+                         wait_until, windows_path, wine_environment)
 from shell_link import read_shell_link  # noqa: E402
 
 SETUP = BUILD / "Velmora-Setup.exe"
@@ -26,10 +26,6 @@ EXIT_CLIENT_RUNNING = 3
 
 ROAMING = profile_folder()
 START_MENU_SHORTCUT = ROAMING / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Velmora.lnk"
-
-
-def windows_path(path: Path) -> str:
-    return "Z:" + str(path).replace("/", "\\")
 
 
 def wine(*command: str, **extra_env) -> int:

@@ -7,22 +7,30 @@ with real X input (xdotool) and takes screenshots (ImageMagick's import).
 It needs a display (DISPLAY) and the Wine variables that scripts/wine-env.sh
 sets; scripts/run-tests.sh provides both, and points Wine's browser launcher
 at the recorder.
+
+A scenario that fails while its client runs leaves the client's log
+(VELMORA_ENGINE_LOG), its output, its windows and a screenshot of the test
+desktop in build/test-evidence/<test id>/, and the failure names them.
 """
 
 import getpass
 import json
 import os
+import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import unittest
 from dataclasses import dataclass, field
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 BUILD = Path(os.environ.get("VELMORA_BUILD_DIR", ROOT / "build")).resolve()
 SKINS = ROOT / "skin"
+EVIDENCE = BUILD / "test-evidence"
 sys.path.insert(0, str(ROOT / "tools" / "demo_portal"))
 
 import layout  # noqa: E402
@@ -49,6 +57,11 @@ def wine_environment(**extra) -> dict:
     env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml,winemenubuilder.exe=")
     env.update(extra)
     return env
+
+
+def windows_path(path: Path) -> str:
+    """The path as Wine's programs see it: the host's root is drive Z:."""
+    return "Z:" + str(path).replace("/", "\\")
 
 
 def profile_folder() -> Path:
@@ -198,6 +211,15 @@ def click_at(x: int, y: int, hold: float = 0.0) -> float:
     return pressed
 
 
+def park_pointer() -> None:
+    """Puts the pointer back in the middle of the screen, where the display starts it: a window
+    test that runs after a scenario must not find it where the scenario left it (on the full-screen
+    bar's place, say, which reveals the bar)."""
+    width, height = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
+                                   text=True, check=True, timeout=30).stdout.split()
+    move_to(int(width) // 2, int(height) // 2)
+
+
 def drag(start: tuple, end: tuple) -> None:
     xdotool("mousemove", "--sync", str(start[0]), str(start[1]))
     xdotool("mousedown", "1")
@@ -217,17 +239,19 @@ def type_text(text: str) -> None:
     xdotool("type", "--delay", "40", text)
 
 
-def screenshot(name: str) -> Path:
-    """Saves the whole screen as PNG in VELMORA_E2E_SHOTS (default: the build's e2e-shots)."""
-    folder = Path(os.environ.get("VELMORA_E2E_SHOTS", BUILD / "e2e-shots"))
+def screenshot(name: str, folder: Path = None) -> Path:
+    """Saves the whole screen as PNG in folder (default VELMORA_E2E_SHOTS, else the build's
+    e2e-shots)."""
+    folder = folder or Path(os.environ.get("VELMORA_E2E_SHOTS", BUILD / "e2e-shots"))
     folder.mkdir(parents=True, exist_ok=True)
     path = folder / f"{name}.png"
     subprocess.run(["import", "-window", "root", str(path)], check=True, timeout=30)
     return path
 
 
-def chromium_processes() -> list:
-    """Host processes of a Chromium whose profile lies in this build's Wine prefix."""
+def prefix_processes(program) -> list:
+    """Host processes whose command line names this build's Wine prefix, of the programs for which
+    program(words) holds."""
     prefix = wine_environment()["WINEPREFIX"]
     found = []
     for entry in Path("/proc").iterdir():
@@ -238,9 +262,26 @@ def chromium_processes() -> list:
         except OSError:
             continue
         words = [word.decode(errors="replace") for word in argv if word]
-        if words and "chrom" in Path(words[0]).name and any(prefix in w for w in words[1:]):
+        if words and any(prefix in w for w in words) and program(words):
             found.append(int(entry.name))
     return found
+
+
+def chromium_processes() -> list:
+    """Host processes of a Chromium whose profile lies in this build's Wine prefix."""
+    return prefix_processes(lambda words: "chrom" in Path(words[0]).name)
+
+
+def end_stray_browsers() -> None:
+    """Kills the browsers and host launchers a dead client left behind, so that the scenarios after
+    the one that failed on them find the profile free."""
+    for pid in prefix_processes(lambda words: "chrom" in Path(words[0]).name
+                                or any(w.endswith("velmora_host_launcher.py") for w in words)):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except OSError:
+            pass
+    wait_until(lambda: not chromium_processes(), "the stray browser to be killed", 10)
 
 
 # ------------------------------------------------------------- the client run
@@ -257,6 +298,7 @@ class ClientRun:
         self._work = tempfile.TemporaryDirectory(prefix="velmora-e2e-")
         self.url_record = Path(self._work.name) / "opened-urls.log"
         self.log = Path(self._work.name) / "client.log"
+        self.engine_log = Path(self._work.name) / "engine.log"
         self.process = None
         self.started_at = None
 
@@ -269,18 +311,27 @@ class ClientRun:
         switches = browser_switches(portal_host(), self.portal.port,
                                     *getattr(self.portal, "other_hosts", ()))
         env = wine_environment(VELMORA_BROWSER_ARGS=switches,
-                               VELMORA_URL_RECORD=str(self.url_record))
+                               VELMORA_URL_RECORD=str(self.url_record),
+                               VELMORA_ENGINE_LOG=windows_path(self.engine_log))
         self.started_at = time.time()
         with open(self.log, "wb") as log:
             self.process = subprocess.Popen(["wine", "Velmora.exe"], cwd=self.program_folder, env=env,
                                             stdout=log, stderr=subprocess.STDOUT)
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, exc_type, exc, traceback):
+        # The frame that holds the with-block: the test's own, or a helper's of the test.
+        scenario = traceback.tb_frame if traceback else sys._getframe(1)
         try:
+            evidence = self._keep_evidence(exc, scenario) if exc else None
             if self.process.poll() is None:
                 self._end_client()
+            if evidence:
+                self._keep_logs(evidence)
+            else:
+                self._check_the_browser_ended(scenario)
         finally:
+            park_pointer()
             self.portal.shutdown()
             self.portal.server_close()
             self._work.cleanup()
@@ -295,6 +346,74 @@ class ClientRun:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait(timeout=15)
+
+    # ---- what a failure leaves
+
+    def _check_the_browser_ended(self, scenario) -> None:
+        """The browser ends with the client, however the client ends; one that outlived it would
+        hold the profile of the next run's."""
+        try:
+            wait_until(lambda: not chromium_processes(), "the browser to end with the client", 10)
+        except AssertionError as failure:
+            self._keep_logs(self._keep_evidence(failure, scenario))
+            end_stray_browsers()
+            failure.add_note("the harness killed that browser and its launcher")
+            raise
+
+    def _keep_evidence(self, failure: BaseException, scenario) -> Path:
+        """The desktop, the client's windows, the processes of this prefix and what the portal saw,
+        as the failure left them; the logs follow once the client has ended. The failure names
+        where they are."""
+        test = scenario.f_locals.get("self")
+        folder = EVIDENCE / (test.id() if isinstance(test, unittest.TestCase) else "client-run")
+        shutil.rmtree(folder, ignore_errors=True)
+        folder.mkdir(parents=True)
+        state = self.process.poll()
+        kept = [f"the client was {'still running' if state is None else f'gone, exit code {state}'}"]
+        for keep in (self._take_desktop, self._take_windows, self._take_processes,
+                     self._take_portal_events):
+            try:
+                kept.append(str(keep(folder)))
+            except (OSError, subprocess.SubprocessError) as error:
+                kept.append(f"{keep.__name__} failed: {error}")
+        kept += [str(folder / self.engine_log.name), str(folder / self.log.name)]
+        failure.add_note("evidence of the failure:\n  " + "\n  ".join(kept))
+        return folder
+
+    @staticmethod
+    def _take_desktop(folder: Path) -> Path:
+        return screenshot("desktop", folder)
+
+    @staticmethod
+    def _take_windows(folder: Path) -> Path:
+        path = folder / "windows.txt"
+        records = run_probe("--browser-class", BROWSER_CLASS)
+        path.write_text("".join(json.dumps(record) + "\n" for record in records))
+        return path
+
+    @staticmethod
+    def _take_processes(folder: Path) -> Path:
+        """The host processes of this build's Wine prefix: the launcher and the browser among
+        them."""
+        path = folder / "processes.txt"
+        listing = subprocess.run(["ps", "-eo", "pid,ppid,etime,args"], capture_output=True,
+                                 text=True, check=True, timeout=30).stdout.splitlines()
+        prefix = wine_environment()["WINEPREFIX"]
+        path.write_text("\n".join([listing[0]] + [line for line in listing if prefix in line]) + "\n")
+        return path
+
+    def _take_portal_events(self, folder: Path) -> Path:
+        """What the portal saw: each request by page, and what its pages reported."""
+        path = folder / "portal-events.txt"
+        path.write_text("".join(json.dumps(event) + "\n" for event in self.events()))
+        return path
+
+    def _keep_logs(self, folder: Path) -> None:
+        for log in (self.engine_log, self.log):
+            if log.exists():
+                shutil.copy(log, folder / log.name)
+            else:
+                (folder / log.name).write_text("(the client wrote nothing here)\n")
 
     def wait_for_exit(self, timeout: float = STEP_TIMEOUT) -> int:
         return self.process.wait(timeout=timeout)
@@ -370,4 +489,4 @@ class ClientRun:
 __all__ = ["ClientRun", "GAME_PATH", "LOGIN_PATH", "layout", "probe", "paint", "press",
            "rect_size", "screenshot", "shows_error_page", "shows_portal_page", "type_text",
            "wait_until", "chromium_processes", "click_at", "drag", "move_to", "settled",
-           "profile_folder", "wine_environment", "pointer_at", "xdotool"]
+            "profile_folder", "windows_path", "wine_environment", "pointer_at", "xdotool"]

@@ -8,7 +8,7 @@ serves stays untouched.
 import sys
 from urllib.parse import urlsplit
 
-from portal_server import GAME_PATH, PortalHandler, PortalServer
+from portal_server import EVENTS_PATH, GAME_PATH, PortalHandler, PortalServer
 
 # Where the marker storm sends its iframe; the portal counts these as "storm" requests.
 STORM_PATH = "/zivorod/vlmr/storm/"
@@ -24,11 +24,16 @@ def _portal_page(script: str) -> bytes:
 <script>{script}</script></body></html>""".encode("utf-8")
 
 
-# An iframe sent to a marker address every 20 ms, for as long as the page lives.
+# An iframe sent to a marker address every 20 ms, for as long as the page lives. Each new address
+# cancels the last, so only a few of these loads reach the portal, the fewer the busier the
+# machine: the page tells the portal how many it has sent, every 25.
 MARKER_STORM = _portal_page(f"""
   const frame = document.body.appendChild(document.createElement("iframe"));
   let sent = 0;
-  setInterval(() => {{ frame.src = "{STORM_PATH}?client=2&n=" + ++sent; }}, 20);
+  setInterval(() => {{
+    frame.src = "{STORM_PATH}?client=2&n=" + ++sent;
+    if (sent % 25 === 0) navigator.sendBeacon("{EVENTS_PATH}", JSON.stringify({{type: "storm", sent}}));
+  }}, 20);
 """)
 
 # From a click on, an alert and at once the next. A click, not a timer: a page blocked in its

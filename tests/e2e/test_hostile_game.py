@@ -16,6 +16,11 @@ def game_windows(snapshot) -> list:
     return [w for w in snapshot.windows_captioned("Velmora") if snapshot.browser_of(w)]
 
 
+def markers_sent(run) -> int:
+    """How many game addresses the storm page has sent its frame to, as it last told the portal."""
+    return max((e["sent"] for e in run.events() if e["type"] == "storm"), default=0)
+
+
 def page_dialogs() -> list:
     """The engine's page dialogs on screen ("www.velmora.example says")."""
     return [w for w in run_probe("--top-class", "#32770")
@@ -46,10 +51,11 @@ class HostileGameTest(unittest.TestCase):
     def test_marker_storm_loads_no_login_page_and_a_closed_game_stays_closed(self):
         with ClientRun(portal=HostilePortal(MARKER_STORM)) as run:
             login, game, _ = self.enter_game(run)
-            wait_until(lambda: run.page_requests("storm") >= 20, "the storm to reach the portal")
-            storm = run.page_requests("storm")
+            wait_until(lambda: markers_sent(run) >= 50, "the storm to begin")
+            storm = markers_sent(run)
             time.sleep(QUIET)
-            self.assertGreater(run.page_requests("storm") - storm, 20, "the storm goes on")
+            # However slowly a busy machine lets the page run, the watch spans a storm.
+            wait_until(lambda: markers_sent(run) - storm >= 50, "the storm to go on")
             # The first load only: the login browser holds no page while the game is played.
             self.assertEqual(run.page_requests("login"), 1, "markers in game load nothing")
             self.assertEqual([w["hwnd"] for w in game_windows(probe())], [game["hwnd"]])

@@ -9,6 +9,9 @@ class FullScreenBarTest : public GameWindowWithBrowserTest {
  protected:
   void SetUp() override {
     GameWindowWithBrowserTest::SetUp();
+    // The bar reveals itself under the pointer: wherever an earlier program left the pointer, it
+    // starts away from the bar's place.
+    SetCursorPos(m_screen.right / 2, m_screen.bottom / 2);
     Click(L"fullscreenbtn");
     PumpMessages();
     ASSERT_TRUE(IsWindow(BarHwnd()));
@@ -34,12 +37,11 @@ TEST_F(FullScreenBarTest, OpensAtTheTopCentreOwnedByTheGameWindowWithItsTimerRun
   EXPECT_EQ(GetWindow(bar, GW_OWNER), GameHwnd());
   EXPECT_EQ(Bar()->m_hOwnerWnd, GameHwnd());
   EXPECT_TRUE(IsWindowVisible(bar));
-  // The window manager may place a new window first and take our place a moment later.
-  EXPECT_TRUE(PumpUntil([&] { return WindowRectOf(bar).left == m_screen.right / 2 - 105; }));
-  const RECT barRect = WindowRectOf(bar);
-  EXPECT_EQ(barRect.top, 0);
-  EXPECT_EQ(RectWidth(barRect), 210);
-  EXPECT_EQ(RectHeight(barRect), 34);
+  // The window manager may place a new window first and take our place a moment later: the whole
+  // place, not only its left, is what the bar opens at.
+  const RECT start{m_screen.right / 2 - 105, 0, m_screen.right / 2 + 105, 34};
+  PumpUntil([&] { return WindowRectOf(bar) == start; });
+  EXPECT_EQ(WindowRectOf(bar), start);
   // Not topmost until its first hide or reveal.
   EXPECT_FALSE(IsTopmost());
   EXPECT_EQ(GetWindowLongW(bar, GWL_EXSTYLE) & (WS_EX_TOOLWINDOW | WS_EX_APPWINDOW),

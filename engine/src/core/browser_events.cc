@@ -133,6 +133,10 @@ void BrowserImpl::OnFrameNavigated(const devtools::NavigatedFrame& navigated) {
   }
   // Headless screencast starts only once a document has committed.
   if (!screencast_started_) StartScreencast();
+  // Each document needs a frame of its own: one that painted before this commit's frames came
+  // (a page that is all frames of another site, say) has its screencast started anew at first
+  // paint or load.
+  *frame_seen_ = false;
   RefreshHistory();
 }
 

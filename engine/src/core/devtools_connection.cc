@@ -15,6 +15,25 @@ constexpr size_t kReadChunk = 256 * 1024;
 
 bool TraceWanted() { return GetEnvironmentVariableW(L"VELMORA_ENGINE_TRACE", nullptr, 0) > 0; }
 
+// Every message received but the frames, which would drown the rest.
+void TraceReceived(const std::string& text) {
+  static const bool trace = TraceWanted();
+  if (!trace || text.find("Page.screencastFrame\"") != std::string::npos) return;
+  Log("<- " + devtools::RedactedForTrace(text.substr(0, 400)));
+}
+
+// Every command sent but the frames' acks, by its id, method and session alone: its parameters
+// carry what the player types, pastes and signs in with.
+void TraceSent(std::string_view framed) {
+  static const bool trace = TraceWanted();
+  if (!trace) return;
+  const auto command = devtools::Json::parse(framed.substr(0, framed.size() - 1), nullptr, false);
+  if (!command.is_object() || command.value("method", "") == "Page.screencastFrameAck") return;
+  devtools::Json shown = {{"id", command.value("id", 0)}, {"method", command.value("method", "")}};
+  if (command.contains("sessionId")) shown["sessionId"] = command["sessionId"];
+  Log("-> " + shown.dump());
+}
+
 }  // namespace
 
 std::shared_ptr<DevToolsConnection> DevToolsConnection::Open(CallbackThread& callback_thread,
@@ -159,6 +178,7 @@ void DevToolsConnection::SendLoop() {
     const std::string text = std::move(outgoing_.front());
     outgoing_.pop_front();
     lock.unlock();
+    TraceSent(text);
     const bool written = channel_->Write(text.data(), text.size());
     lock.lock();
     if (!written) {
@@ -185,9 +205,7 @@ void DevToolsConnection::ReceiveLoop() {
 
 void DevToolsConnection::OnMessage(std::string text) {
   if (!intake_.Admit(text, Clock::now())) return;
-  static const bool trace = TraceWanted();
-  if (trace && text.find("Page.screencastFrame\"") == std::string::npos)
-    Log("<- " + devtools::RedactedForTrace(text.substr(0, 400)));
+  TraceReceived(text);
   std::optional<devtools::Message> message = devtools::ParseMessage(text);
   if (!message) {
     Log("ignored a malformed DevTools message: " + text.substr(0, 200));

@@ -95,12 +95,20 @@ void Engine::ClosePopupBeforeItRuns(std::shared_ptr<DevToolsSession> popup,
                            devtools::FailRequestParams(paused->request_id, "Aborted"),
                            [closing](const devtools::Message&) { closing->Close(); });
   });
-  popup->Send("Emulation.setScriptExecutionDisabled", {{"value", true}});
-  popup->Send("Fetch.enable", devtools::DocumentFetchPatterns());
-  // A popup in the opener's renderer answers at once; one of its own only
-  // once its navigation goes on, which Fetch holds.
-  popup->Send("Runtime.runIfWaitingForDebugger", {},
-              [closing](const devtools::Message&) { closing->ReleaseInput(); });
+  // The popup runs only once both are answered. The renderer answers the
+  // first itself, and may come to it only after the javascript: URL of a
+  // popup that the browser has let run already (whose alert then blocks the
+  // renderer it shares with the opener).
+  auto run_once_answered = [closing,
+                            answers_left = std::make_shared<int>(2)](const devtools::Message&) {
+    if (--*answers_left > 0) return;
+    // A popup in the opener's renderer answers at once; one of its own only
+    // once its navigation goes on, which Fetch holds.
+    closing->session->Send("Runtime.runIfWaitingForDebugger", {},
+                           [closing](const devtools::Message&) { closing->ReleaseInput(); });
+  };
+  popup->Send("Emulation.setScriptExecutionDisabled", {{"value", true}}, run_once_answered);
+  popup->Send("Fetch.enable", devtools::DocumentFetchPatterns(), run_once_answered);
   PostDelayed([closing] { closing->Close(); }, kPopupCloseMs);
 }
 

@@ -37,14 +37,17 @@ std::map<std::string, TestResponse> EngineTest::Pages() {
       {"/plain",
        {200, Page("plain", "<div style='position:absolute;inset:0;background:#00ff00'></div>")}},
       {"/second", {200, Page("second", "second")}},
-      // Hostile pages: a javascript: popup that would call home, a
-      // cross-origin frame that tries to set the window's text, a title
-      // far too long.
+      // Hostile pages: a javascript: popup that would write to its opener,
+      // call home and block the renderer it shares with the opener in an
+      // alert, a cross-origin frame that tries to set the window's text, a
+      // title far too long.
       {"/js-popup",
-       {200, Page("js-popup", std::string("<div onclick=\"window.open('javascript:fetch(") +
-                                  "\\'/called-home\\');alert(1)')\" " + kBlock +
-                                  ";top:0'>open</div><div onclick=\"document.title='clicked'\" " +
-                                  kBlock + ";top:100px'>click</div>")}},
+       {200,
+        Page("js-popup",
+             std::string("<div onclick=\"window.open('javascript:opener.document.title=") +
+                 "\\'popup ran\\';fetch(\\'/called-home\\');queueMicrotask(() => alert(1))')\" " +
+                 kBlock + ";top:0'>open</div><div onclick=\"document.title='clicked'\" " + kBlock +
+                 ";top:100px'>click</div>")}},
       {"/called-home", {200, "home"}},
       {"/framed-title",
        {200, Page("top",
@@ -134,8 +137,10 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
+  evidence_.CaptureDesktopIfFailed();
   StopEngine();
   if (host_) DestroyWindow(host_);
+  evidence_.Finish();
 }
 
 bool EngineTest::StartEngine() {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "support/recording_client.h"
+#include "support/test_evidence.h"
 #include "support/test_http_server.h"
 
 class EngineTest : public ::testing::Test {
@@ -48,6 +49,8 @@ class EngineTest : public ::testing::Test {
   // and a click on the notice brings the page back in the same browser.
   void ExpectPageStoppedAndReloadBringsItBack();
 
+  // First, so that it sees the whole test: the engine's log goes to it from the start.
+  TestEvidence evidence_;
   std::unique_ptr<TestHttpServer> server_;
   CefRefPtr<RecordingClient> client_ = new RecordingClient();
   HWND host_ = nullptr;
