@@ -178,6 +178,9 @@ TEST(DevToolsEventTest, RecordsOfThePagesOtherEvents) {
       Json::parse(R"({"currentIndex":1,"entries":[{"id":1},{"id":2},{"id":3}]})"));
   EXPECT_EQ(history.current_index, 1);
   EXPECT_EQ(history.entry_count, 3);
+  EXPECT_EQ(EvaluatedValue(Json::parse(R"({"result":{"type":"object","value":{"a":[1]}}})")),
+            Json::parse(R"({"a":[1]})"));
+  EXPECT_TRUE(EvaluatedValue(Json::parse(R"({"result":7})")).is_null());
 }
 
 // What the engine needs of an event missing, or of another type: no record,
@@ -195,6 +198,7 @@ TEST(DevToolsEventTest, ParamsOfAnotherShapeGiveNoRecord) {
     EXPECT_EQ(ParseConsoleApiCalled(params)->text, "") << text;
     EXPECT_EQ(ParseFileChooserOpened(params)->backend_node_id, 0) << text;
     EXPECT_EQ(ParseNavigationHistory(params).entry_count, 0) << text;
+    EXPECT_TRUE(EvaluatedValue(params).is_null()) << text;
   }
   // A dialog always gets a record, so that it is answered whatever it is.
   EXPECT_TRUE(ParseJavascriptDialogOpening(Json::parse(R"({"type":3})")));

@@ -65,19 +65,12 @@ void BrowserAgent::OnVersionPageEvent(const devtools::Message& message) {
       devtools::ParseExecutionContextCreated(message.params);
   if (!context || !context->is_default || context->origin != kVersionOrigin) return;
   const unsigned round = round_;
-  page_->Send(
-      "Runtime.evaluate",
-      {{"expression", devtools::BrowserAgentExpression()},
-       {"contextId", context->id},
-       {"awaitPromise", true},
-       {"returnByValue", true}},
-      [this, round](const devtools::Message& reply) {
-        if (round != round_ || known_) return;
-        const auto result = reply.result.find("result");
-        Finish(result != reply.result.end() && result->is_object()
-                   ? devtools::OrdinaryUserAgentParams(result->value("value", devtools::Json()))
-                   : std::nullopt);
-      });
+  page_->Send("Runtime.evaluate",
+              devtools::EvaluateForValueParams(devtools::BrowserAgentExpression(), context->id),
+              [this, round](const devtools::Message& reply) {
+                if (round != round_ || known_) return;
+                Finish(devtools::OrdinaryUserAgentParams(devtools::EvaluatedValue(reply.result)));
+              });
 }
 
 void BrowserAgent::Finish(std::optional<devtools::Json> params) {

@@ -213,17 +213,13 @@ void PageUi::ReadImageCursor(const CssCursor& cursor, int context_id, unsigned s
             return;
           const POINT hot_spot = HotSpotOf(cursor, file);
           page->send_("Runtime.evaluate",
-                      {{"expression", CursorPixelsExpression(file)},
-                       {"contextId", context_id},
-                       {"awaitPromise", true},
-                       {"returnByValue", true}},
+                      devtools::EvaluateForValueParams(CursorPixelsExpression(file), context_id),
                       [weak, key = ImageCursorKey(cursor), hot_spot,
                        shown](const devtools::Message& reply) {
                         auto page = weak.lock();
-                        const auto result = reply.result.find("result");
-                        if (!page || result == reply.result.end() || !result->is_object()) return;
+                        if (!page) return;
                         std::optional<CursorImage> image =
-                            ParseCursorPixels(result->value("value", devtools::Json()));
+                            ParseCursorPixels(devtools::EvaluatedValue(reply.result));
                         if (!image) return;
                         image->hot_spot = hot_spot;
                         auto decoded = std::make_shared<const CursorImage>(std::move(*image));

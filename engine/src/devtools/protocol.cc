@@ -293,6 +293,11 @@ NavigationHistory ParseNavigationHistory(const Json& result) {
           entries != result.end() && entries->is_array() ? static_cast<int>(entries->size()) : 0};
 }
 
+Json EvaluatedValue(const Json& result) {
+  const auto value = result.find("result");
+  return value != result.end() && value->is_object() ? value->value("value", Json()) : Json();
+}
+
 Json AutoAttachParams() {
   return {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}};
 }
@@ -352,6 +357,13 @@ Json NavigateParams(const std::string& url, const std::string& frame_id) {
   Json params = {{"url", url}};
   if (!frame_id.empty()) params["frameId"] = frame_id;
   return params;
+}
+
+Json EvaluateForValueParams(const std::string& expression, int context_id) {
+  return {{"expression", expression},
+          {"contextId", context_id},
+          {"awaitPromise", true},
+          {"returnByValue", true}};
 }
 
 Json FulfillHtmlParams(const std::string& request_id, const std::string& html_utf8) {

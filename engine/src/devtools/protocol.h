@@ -222,6 +222,9 @@ struct NavigationHistory {
   int entry_count = 0;
 };
 NavigationHistory ParseNavigationHistory(const Json& result);
+// Runtime.evaluate by value (EvaluateForValueParams): what the expression gave;
+// null when it gave nothing readable.
+Json EvaluatedValue(const Json& result);
 
 // Command parameters.
 Json AutoAttachParams();
@@ -258,6 +261,8 @@ struct DeviceMetrics {
 Json DeviceMetricsParams(const DeviceMetrics& metrics);
 Json ScreencastParams();
 Json NavigateParams(const std::string& url, const std::string& frame_id);
+// Evaluates `expression` in the context, awaiting its promise, for its value.
+Json EvaluateForValueParams(const std::string& expression, int context_id);
 Json FulfillHtmlParams(const std::string& request_id, const std::string& html_utf8);
 Json FailRequestParams(const std::string& request_id, const std::string& reason);
 
