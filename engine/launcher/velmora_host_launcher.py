@@ -146,7 +146,6 @@ def make_fifo(path):
 
 def widen(fd):
     try:
-        import fcntl
         fcntl.fcntl(fd, fcntl.F_SETPIPE_SZ, PIPE_BYTES)
     except (OSError, AttributeError):
         pass
