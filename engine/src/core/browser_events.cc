@@ -101,7 +101,7 @@ void BrowserImpl::ReloadCrashedPage() {
   VELMORA_CHECK_ON(Engine::Get().callback_thread());
   if (!page_crashed_ || closed_) return;
   page_crashed_ = false;
-  surface_->SetNotice(L"Loading the page again...", false);
+  surface_->SetNotice(kReloadingNotice, false);
   if (!session_) {
     // The target itself is gone: a new one, attached as after a restart, loads the last address.
     Engine::Get().ReplaceTarget(this);

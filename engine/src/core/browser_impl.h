@@ -169,6 +169,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public ViewEvents 
   // "This page stopped working." with its Reload, for a crashed page and a lost one.
   void ShowPageStopped();
   void ReloadCrashedPage();
+  // Over the page while it comes back, after a crash or a hang.
+  static constexpr wchar_t kReloadingNotice[] = L"Loading the page again...";
   void OnBindingCalled(const devtools::BindingCall& call,
                        const std::shared_ptr<DevToolsSession>& from);
   void OnConsoleApiCalled(const devtools::ConsoleCall& call);

@@ -63,7 +63,7 @@ void BrowserImpl::OnHungPageChoice(size_t button) {
   }
   // Reload: the script that holds the renderer is ended first, or the
   // renderer could not take the navigation.
-  surface_->SetNotice(L"Loading the page again...", false);
+  surface_->SetNotice(kReloadingNotice, false);
   Send("Runtime.terminateExecution", {});
   Send("Page.navigate", devtools::NavigateParams(last_url_, ""));
 }
