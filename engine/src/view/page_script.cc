@@ -259,13 +259,15 @@ std::string JsString(const std::string& text_utf8) {
 
 std::string ViewPageScript() { return NamingClipboardWriteEvent(kScript); }
 
+LONG ReportedPixel(const devtools::Json& report, const char* key) {
+  return std::lround(devtools::NumberAt(report, key).value_or(0.0));
+}
+
 RECT ReportedRect(const devtools::Json& report, const char* key) {
   const auto rect = report.find(key);
   if (rect == report.end() || !rect->is_object()) return {0, 0, 0, 0};
-  const auto pixel = [&rect](const char* side) {
-    return std::lround(devtools::NumberAt(*rect, side).value_or(0.0));
-  };
-  return {pixel("left"), pixel("top"), pixel("right"), pixel("bottom")};
+  return {ReportedPixel(*rect, "left"), ReportedPixel(*rect, "top"), ReportedPixel(*rect, "right"),
+          ReportedPixel(*rect, "bottom")};
 }
 
 std::string ChooseOptionExpression(int option_index) {

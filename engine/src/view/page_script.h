@@ -25,6 +25,8 @@ inline constexpr char kViewBinding[] = "__velmoraView";
 
 std::string ViewPageScript();
 
+// The number a report names `key`, rounded to a whole pixel; 0 when it has none.
+LONG ReportedPixel(const devtools::Json& report, const char* key);
 // The rectangle a report names `key` ({left, top, right, bottom} in the top
 // page's pixels), rounded to whole pixels; empty when it has none.
 RECT ReportedRect(const devtools::Json& report, const char* key);

@@ -111,7 +111,8 @@ void PageTooltip::Dismiss(HWND window) { Apply(window, hover_.Dismiss()); }
 void PageTooltip::Apply(HWND window, TooltipHover::Step step) {
   if (step == TooltipHover::Step::kNone) return;
   KillTimer(window, kPauseTimer);
-  if (tooltip_) {
+  // A wait comes with each move on the element: only a tip on the screen is taken down.
+  if (tooltip_ && std::exchange(on_screen_, false)) {
     TOOLINFOW tool = Tool(window, text_.data());
     SendMessageW(tooltip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
   }
@@ -129,6 +130,7 @@ void PageTooltip::Apply(HWND window, TooltipHover::Step step) {
     at.y += GetSystemMetrics(SM_CYCURSOR) * 3 / 4;
     SendMessageW(tooltip_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
     SendMessageW(tooltip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    on_screen_ = true;
   }
 }
 

@@ -71,6 +71,7 @@ class PageTooltip {
   void Apply(HWND window, TooltipHover::Step step);
 
   HWND tooltip_ = nullptr;
+  bool on_screen_ = false;  // activated, and not taken down since
   TooltipHover hover_;
   std::wstring text_;  // the tool's text, which the control reads from here
 };

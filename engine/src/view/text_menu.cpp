@@ -1,24 +1,15 @@
 #include "view/text_menu.h"
 
-#include <cmath>
-
 #include "base/dpi.h"
 #include "base/scoped_handle.h"
 #include "view/page_scale.h"
+#include "view/page_script.h"
 
 namespace engine {
 
-namespace {
-
-LONG Pixel(const devtools::Json& report, const char* name) {
-  return std::lround(devtools::NumberAt(report, name).value_or(0.0));
-}
-
-}  // namespace
-
 std::optional<TextMenuState> ParseTextMenuReport(const devtools::Json& report) {
   TextMenuState state;
-  state.at = {Pixel(report, "x"), Pixel(report, "y")};
+  state.at = {ReportedPixel(report, "x"), ReportedPixel(report, "y")};
   state.editable = devtools::FlagAt(report, "editable");
   state.read_only = devtools::FlagAt(report, "readOnly");
   state.secret = devtools::FlagAt(report, "secret");

@@ -42,6 +42,11 @@ bool IsXButton(UINT message) {
   return message == WM_XBUTTONDOWN || message == WM_XBUTTONUP || message == WM_XBUTTONDBLCLK;
 }
 
+// The client area's mouse messages, from WM_MOUSEMOVE to the horizontal wheel, and the leave.
+bool IsMouseMessage(UINT message) {
+  return (message >= WM_MOUSEMOVE && message <= WM_MOUSEHWHEEL) || message == WM_MOUSELEAVE;
+}
+
 WheelSettings CurrentWheelSettings(HWND hwnd, UINT dpi) {
   WheelSettings settings;
   SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &settings.lines_per_notch, 0);
@@ -147,6 +152,9 @@ std::optional<LRESULT> ViewInput::Handle(HWND hwnd, UINT message, WPARAM wparam,
 
 std::optional<LRESULT> ViewInput::HandleMouse(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
                                               ViewEvents& events) {
+  // Every message the window does not take itself passes here: only the mouse's pay for the
+  // keyboard's state and the DPI.
+  if (!IsMouseMessage(message)) return std::nullopt;
   const Modifiers modifiers = CurrentModifiers();
   // The page's CSS pixels are the window's at its DPI; the page reads them.
   const UINT dpi = velmora::WindowDpi(hwnd);
