@@ -1,7 +1,5 @@
 #include "core/page_ui.h"
 
-#include <cmath>
-
 #include "core/engine.h"
 #include "common/log.h"
 #include "core/post_back.h"
@@ -130,11 +128,9 @@ void PageUi::OnViewReport(const devtools::Json& report, int context_id) {
   if (kind == "cursor") {
     OnCursor(ParseCssCursor(devtools::StringAt(report, "cursor")), context_id);
   } else if (kind == "caret") {
-    auto pixel = [&](const char* side) {
-      return std::lround(devtools::NumberAt(report, side).value_or(0.0));
-    };
-    PostMessageW(window, kSetPageCaret, PackPoint(pixel("left"), pixel("top")),
-                 PackPoint(pixel("right"), pixel("bottom")));
+    PostMessageW(window, kSetPageCaret,
+                 PackPoint(ReportedPixel(report, "left"), ReportedPixel(report, "top")),
+                 PackPoint(ReportedPixel(report, "right"), ReportedPixel(report, "bottom")));
   } else if (kind == "copy") {
     const std::wstring text = ToClipboardLineEnds(Wide(devtools::StringAt(report, "text")));
     OnWindow([text](HWND window) {
