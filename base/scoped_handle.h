@@ -1,7 +1,7 @@
 // The one owner of Win32 handles and C files: a ScopedHandle closes what it holds when it goes,
 // and moves but never copies. A kind of handle is a traits struct that says what null is, what
-// counts as held and how to close it, so a new kind is three lines here rather than a class
-// in the file that needs it. Not thread-safe, like the handle it holds.
+// counts as held and how to close it, so a new kind is a line or a few here rather than a
+// class in the file that needs it. Not thread-safe, like the handle it holds.
 #ifndef VELMORA_BASE_SCOPED_HANDLE_H_
 #define VELMORA_BASE_SCOPED_HANDLE_H_
 
@@ -53,34 +53,24 @@ struct KernelHandleTraits {
 };
 using UniqueHandle = ScopedHandle<KernelHandleTraits>;
 
-// A view of a file mapping (MapViewOfFile).
-struct MappedViewTraits {
-  using Handle = void*;
+// The kinds whose creators answer a failure with null and that one function closes.
+template <typename HandleType, auto CloseFunction>
+struct NullIsEmptyTraits {
+  using Handle = HandleType;
   static constexpr Handle kNull = nullptr;
-  static bool IsHeld(Handle view) noexcept { return view != nullptr; }
-  static void Close(Handle view) noexcept { ::UnmapViewOfFile(view); }
+  static bool IsHeld(Handle handle) noexcept { return handle != nullptr; }
+  static void Close(Handle handle) noexcept { CloseFunction(handle); }
 };
-using UniqueMappedView = ScopedHandle<MappedViewTraits>;
+
+// A view of a file mapping (MapViewOfFile).
+using UniqueMappedView = ScopedHandle<NullIsEmptyTraits<void*, &::UnmapViewOfFile>>;
 
 // A GDI object (font, bitmap, brush, region). It must not be selected into a DC when it goes.
 template <typename Object>
-struct GdiObjectTraits {
-  using Handle = Object;
-  static constexpr Handle kNull = nullptr;
-  static bool IsHeld(Handle object) noexcept { return object != nullptr; }
-  static void Close(Handle object) noexcept { ::DeleteObject(object); }
-};
-template <typename Object>
-using GdiObject = ScopedHandle<GdiObjectTraits<Object>>;
+using GdiObject = ScopedHandle<NullIsEmptyTraits<Object, &::DeleteObject>>;
 
 // A memory DC of CreateCompatibleDC. What was selected into it is put back before it goes.
-struct MemoryDcTraits {
-  using Handle = HDC;
-  static constexpr Handle kNull = nullptr;
-  static bool IsHeld(Handle dc) noexcept { return dc != nullptr; }
-  static void Close(Handle dc) noexcept { ::DeleteDC(dc); }
-};
-using UniqueMemoryDc = ScopedHandle<MemoryDcTraits>;
+using UniqueMemoryDc = ScopedHandle<NullIsEmptyTraits<HDC, &::DeleteDC>>;
 
 // A search of FindFirstFileW, which answers a failure with INVALID_HANDLE_VALUE.
 struct FileSearchTraits {
@@ -94,32 +84,15 @@ struct FileSearchTraits {
 using UniqueFileSearch = ScopedHandle<FileSearchTraits>;
 
 // A menu of CreatePopupMenu or CreateMenu, with the submenus in it.
-struct MenuTraits {
-  using Handle = HMENU;
-  static constexpr Handle kNull = nullptr;
-  static bool IsHeld(Handle menu) noexcept { return menu != nullptr; }
-  static void Close(Handle menu) noexcept { ::DestroyMenu(menu); }
-};
-using UniqueMenu = ScopedHandle<MenuTraits>;
+using UniqueMenu = ScopedHandle<NullIsEmptyTraits<HMENU, &::DestroyMenu>>;
 
 // An icon or cursor of CreateIconIndirect (never a shared one of LoadCursor). It must not be the
 // cursor shown when it goes.
-struct IconTraits {
-  using Handle = HICON;
-  static constexpr Handle kNull = nullptr;
-  static bool IsHeld(Handle icon) noexcept { return icon != nullptr; }
-  static void Close(Handle icon) noexcept { ::DestroyIcon(icon); }
-};
-using UniqueIcon = ScopedHandle<IconTraits>;
+using UniqueIcon = ScopedHandle<NullIsEmptyTraits<HICON, &::DestroyIcon>>;
 
 // A C stream of fopen/_wfopen.
-struct StdioFileTraits {
-  using Handle = std::FILE*;
-  static constexpr Handle kNull = nullptr;
-  static bool IsHeld(Handle file) noexcept { return file != nullptr; }
-  static void Close(Handle file) noexcept { std::fclose(file); }
-};
-using UniqueStdioFile = ScopedHandle<StdioFileTraits>;
+inline void CloseStdioFile(std::FILE* file) noexcept { std::fclose(file); }
+using UniqueStdioFile = ScopedHandle<NullIsEmptyTraits<std::FILE*, &CloseStdioFile>>;
 
 }  // namespace velmora
 
