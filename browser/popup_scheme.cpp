@@ -2,19 +2,15 @@
 
 #include <algorithm>
 
+#include "browser/ascii_text.h"
+
 namespace {
 
 constexpr std::wstring_view kOpenableSchemes[] = {L"http", L"https", L"mailto"};
 
-constexpr bool IsAsciiLetter(wchar_t c) {
-  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
-}
-
 constexpr bool IsSchemeChar(wchar_t c) {
   return IsAsciiLetter(c) || (c >= L'0' && c <= L'9') || c == L'+' || c == L'-' || c == L'.';
 }
-
-constexpr wchar_t AsciiLower(wchar_t c) { return (c >= L'A' && c <= L'Z') ? c - L'A' + L'a' : c; }
 
 // The scheme of an absolute URL: a letter, then letters, digits, "+", "-" or ".", up to the first
 // ":". Empty when the URL does not start that way.
@@ -23,12 +19,6 @@ std::wstring_view ParseScheme(std::wstring_view url) {
   if (colon == std::wstring_view::npos || colon == 0 || !IsAsciiLetter(url[0])) return {};
   const std::wstring_view scheme = url.substr(0, colon);
   return std::all_of(scheme.begin(), scheme.end(), IsSchemeChar) ? scheme : std::wstring_view{};
-}
-
-bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](wchar_t x, wchar_t y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 }  // namespace

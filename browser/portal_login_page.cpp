@@ -1,14 +1,10 @@
 #include "browser/portal_login_page.h"
 
 #include <algorithm>
-#include <cwctype>
+
+#include "browser/ascii_text.h"
 
 namespace {
-
-bool EqualIgnoringCase(std::wstring_view a, std::wstring_view b) noexcept {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
-}
 
 struct HostAndPath {
   std::wstring_view host;
@@ -21,7 +17,8 @@ bool SplitWebUrl(std::wstring_view url, HostAndPath& parts) noexcept {
   const size_t schemeEnd = url.find(L"://");
   if (schemeEnd == std::wstring_view::npos) return false;
   const std::wstring_view scheme = url.substr(0, schemeEnd);
-  if (!EqualIgnoringCase(scheme, L"http") && !EqualIgnoringCase(scheme, L"https")) return false;
+  if (!EqualsIgnoringAsciiCase(scheme, L"http") && !EqualsIgnoringAsciiCase(scheme, L"https"))
+    return false;
   const std::wstring_view rest = url.substr(schemeEnd + 3);
   const size_t hostEnd = std::min(rest.find_first_of(L"/?#"), rest.size());
   parts.host = rest.substr(0, hostEnd);
@@ -36,5 +33,5 @@ bool SplitWebUrl(std::wstring_view url, HostAndPath& parts) noexcept {
 bool IsPortalLoginPage(std::wstring_view url, std::wstring_view loginPageUrl) noexcept {
   HostAndPath committed, login;
   return SplitWebUrl(url, committed) && SplitWebUrl(loginPageUrl, login) &&
-         EqualIgnoringCase(committed.host, login.host) && committed.path == login.path;
+         EqualsIgnoringAsciiCase(committed.host, login.host) && committed.path == login.path;
 }

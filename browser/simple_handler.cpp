@@ -154,6 +154,11 @@ CefRefPtr<CefBrowser> SimpleHandler::GetFirstBrowser() {
   return browserList.empty() ? nullptr : browserList.front();
 }
 
+CefRefPtr<CefBrowserHost> SimpleHandler::GetFirstBrowserHost() {
+  const CefRefPtr<CefBrowser> browser = GetFirstBrowser();
+  return browser ? browser->GetHost() : nullptr;
+}
+
 void SimpleHandler::CloseAllBrowsers(bool forceClose) {
   std::list<CefRefPtr<CefBrowser>> open;
   {

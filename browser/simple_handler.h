@@ -75,6 +75,8 @@ class SimpleHandler : public CefClient,
 
   // The earliest-created browser still registered, or an empty reference. Main thread.
   CefRefPtr<CefBrowser> GetFirstBrowser();
+  // The host of that browser, or an empty reference. Main thread.
+  CefRefPtr<CefBrowserHost> GetFirstBrowserHost();
 
   // The window (null: nobody) to which this handler posts WM_BROWSER_REGISTERED after each
   // registration, so that it lays out a browser that has just come up, and WM_SIGNED_OUT. Set on

@@ -2,20 +2,18 @@
 
 #include <algorithm>
 
+#include "browser/ascii_text.h"
+
 namespace {
 
 constexpr std::wstring_view kCountrySecondLevels[] = {L"ac",  L"co", L"com", L"edu", L"go", L"gov",
                                                       L"mil", L"ne", L"net", L"or",  L"org"};
-
-wchar_t AsciiLower(wchar_t c) { return (c >= L'A' && c <= L'Z') ? c - L'A' + L'a' : c; }
 
 std::wstring Lower(std::wstring_view text) {
   std::wstring lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(), AsciiLower);
   return lower;
 }
-
-bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
 
 bool IsNumericHost(std::wstring_view host) {
   return host.starts_with(L'[') || std::all_of(host.begin(), host.end(), [](wchar_t c) {

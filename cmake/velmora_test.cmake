@@ -3,6 +3,7 @@ include(GoogleTest)
 # Google Test's main, waiting at the end for threads still being set up (see the file).
 add_library(velmora_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
 target_link_libraries(velmora_test_main PUBLIC GTest::gtest)
+target_include_directories(velmora_test_main PRIVATE ${CMAKE_SOURCE_DIR})
 
 # velmora_add_test(NAME SOURCES ... LIBS ... [RESOURCE_LOCK lock] [RUN_SERIAL]
 #                  [LOCKED_TESTS gtest-filter lock] [PROPERTIES name value ...])

@@ -7,7 +7,5 @@ void GiveBrowserTheKeyboard(HWND window, const CefRefPtr<SimpleHandler>& handler
   const HWND focus = GetFocus();
   if (GetActiveWindow() != window || IsIconic(window) || (focus != window && focus != nullptr))
     return;
-  const CefRefPtr<CefBrowser> browser = handler->GetFirstBrowser();
-  if (const CefRefPtr<CefBrowserHost> host = browser ? browser->GetHost() : nullptr)
-    host->SetFocus(true);
+  if (const CefRefPtr<CefBrowserHost> host = handler->GetFirstBrowserHost()) host->SetFocus(true);
 }

@@ -93,8 +93,7 @@ void CDuiFormGame::PlaceCaptionBar(const RECT& client) {
 }
 
 CefRefPtr<CefBrowserHost> CDuiFormGame::BrowserHost() const {
-  const CefRefPtr<CefBrowser> browser = m_handler->GetFirstBrowser();
-  return browser ? browser->GetHost() : nullptr;
+  return m_handler->GetFirstBrowserHost();
 }
 
 HWND CDuiFormGame::BrowserWindow() const {

@@ -99,8 +99,8 @@ LRESULT CDuiFormLoginBrowser::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lPa
       break;
     case WM_MOVE:
       // The page knows where its window is (window.screenX, screenY).
-      if (CefRefPtr<CefBrowser> page = g_simpleHandler->GetFirstBrowser())
-        page->GetHost()->NotifyMoveOrResizeStarted();
+      if (CefRefPtr<CefBrowserHost> host = g_simpleHandler->GetFirstBrowserHost())
+        host->NotifyMoveOrResizeStarted();
       break;
     case WM_GIVE_PAGE_KEYBOARD:
       // Through this window's own focus, which passes it on, now or once the page's browser is up.
@@ -118,8 +118,7 @@ LRESULT CDuiFormLoginBrowser::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lPa
 
 void CDuiFormLoginBrowser::FitLoginPageToDpi() {
   // The toolkit has laid the skin out at the new DPI; the page keeps its 600 x 380 units.
-  CefRefPtr<CefBrowser> page = g_simpleHandler->GetFirstBrowser();
-  CefRefPtr<CefBrowserHost> host = page ? page->GetHost() : nullptr;
+  CefRefPtr<CefBrowserHost> host = g_simpleHandler->GetFirstBrowserHost();
   if (!host || !host->GetWindowHandle()) return;
   const RECT rect = LoginPageBrowserRect(m_PaintManager.GetDpi());
   MoveWindow(host->GetWindowHandle(), rect.left, rect.top, rect.right - rect.left,

@@ -10,11 +10,11 @@ WS_MINIMIZE = 0x20000000
 
 
 def enter_game(run):
-    """Logs in from the login page; returns the game window and its browser."""
-    snapshot, _, pair = run.login_screen()
+    """Logs in from the login page; returns the login window, the game window and its browser."""
+    snapshot, login, pair = run.login_screen()
     run.click_login_control(pair, snapshot, "login")
     snapshot, game = run.game_screen()
-    return game, snapshot.browser_of(game)
+    return login, game, snapshot.browser_of(game)
 
 
 def game_window():

@@ -120,7 +120,7 @@ class GamePageInputTest(unittest.TestCase):
 
     def test_keys_that_close_or_open_a_browsers_pages_reach_the_game_as_keys(self):
         with ClientRun(portal=TabPortal(KEYS)) as run:
-            game, browser = enter_game(run)
+            _, game, browser = enter_game(run)
             run.click_in_browser(browser, (700, 400))
             for combo, key in (("ctrl+w", "w"), ("ctrl+t", "t"), ("ctrl+n", "n"),
                                ("ctrl+shift+w", "W"), ("ctrl+shift+n", "N"), ("ctrl+q", "q"),
@@ -140,7 +140,7 @@ class GamePageInputTest(unittest.TestCase):
 
     def test_a_locked_pointer_moves_past_every_edge_and_escape_or_the_page_lets_it_go(self):
         with ClientRun(portal=TabPortal(POINTER_LOCK)) as run:
-            game, browser = enter_game(run)
+            _, game, browser = enter_game(run)
             left, top, right, bottom = browser["client_rect"]
             since = lock(run, browser)
             # Far more than the screen's edge would let through from the window's centre.

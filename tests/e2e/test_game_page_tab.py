@@ -142,7 +142,7 @@ class GamePageTabTest(unittest.TestCase):
         portal = TabPortal(b"", frame_page=FRAME)
         portal.game_page = full_screen_page(portal.other_site_url(FRAME_PATH))
         with ClientRun(portal=portal) as run:
-            game, browser = enter_game(run)
+            _, game, browser = enter_game(run)
             width, height = probe().screen["size"]
             page_size = [browser["client_rect"][2] - browser["client_rect"][0],
                          browser["client_rect"][3] - browser["client_rect"][1]]
@@ -200,7 +200,7 @@ class GamePageTabTest(unittest.TestCase):
         portal = TabPortal(b"", frame_page=SOUNDING_FRAME)
         portal.game_page = sounding_page(portal.other_site_url(FRAME_PATH))
         with ClientRun(portal=portal) as run:
-            game, browser = enter_game(run)
+            _, game, browser = enter_game(run)
             run.click_in_browser(browser, STAGE)
             run.wait_for_event(lambda e: e["type"] == "playing", "the page's sound")
             run.click_in_browser(browser, IN_FRAME)
@@ -256,7 +256,7 @@ class GamePageTabTest(unittest.TestCase):
 
     def test_the_page_learns_an_ordinary_browser_its_screen_and_place_and_may_copy(self):
         with ClientRun(portal=TabPortal(WHERE, secure=True)) as run:
-            game, _ = enter_game(run)
+            _, game, _ = enter_game(run)
             screen = probe().screen
             width, height = screen["size"]
             work = screen["work_area"]

@@ -5,6 +5,7 @@ import time
 import unittest
 
 from e2e_session import ClientRun, press, probe, run_probe, wait_until
+from game_windows import enter_game
 from hostile_portal import (ALERT_LOOP, ASKS_BEFORE_LEAVING, HANGS_WHEN_LEFT, MARKER_STORM,
                             HostilePortal)
 
@@ -28,12 +29,6 @@ def page_dialogs() -> list:
 
 
 class HostileGameTest(unittest.TestCase):
-    def enter_game(self, run):
-        snapshot, login, pair = run.login_screen()
-        run.click_login_control(pair, snapshot, "login")
-        snapshot, game = run.game_screen()
-        return login, game, snapshot.browser_of(game)
-
     def assert_stays_left(self, run, login, game):
         """The game window is gone for good, and the login pair came back once, as it was."""
         snapshot, login_again, _ = run.login_screen()
@@ -50,7 +45,7 @@ class HostileGameTest(unittest.TestCase):
 
     def test_marker_storm_loads_no_login_page_and_a_closed_game_stays_closed(self):
         with ClientRun(portal=HostilePortal(MARKER_STORM)) as run:
-            login, game, _ = self.enter_game(run)
+            login, game, _ = enter_game(run)
             wait_until(lambda: markers_sent(run) >= 50, "the storm to begin")
             storm = markers_sent(run)
             time.sleep(QUIET)
@@ -68,7 +63,7 @@ class HostileGameTest(unittest.TestCase):
 
     def close_during_an_endless_alert(self, close):
         with ClientRun(portal=HostilePortal(ALERT_LOOP)) as run:
-            login, game, browser = self.enter_game(run)
+            login, game, browser = enter_game(run)
             run.click_in_browser(browser, (700, 500))
             wait_until(page_dialogs, "the page's alert")
             close(run, game)
@@ -90,7 +85,7 @@ class HostileGameTest(unittest.TestCase):
 
     def test_the_close_button_asks_the_page_first_stay_keeps_the_game_and_leave_ends_it(self):
         with ClientRun(portal=HostilePortal(ASKS_BEFORE_LEAVING)) as run:
-            login, game, browser = self.enter_game(run)
+            login, game, browser = enter_game(run)
             self.touch_the_page(run, game, browser)
             run.click_skin_control(game, "FormGame.xml", "closebtn")
             wait_until(page_dialogs, "the leave-page question")
@@ -109,7 +104,7 @@ class HostileGameTest(unittest.TestCase):
 
     def test_a_page_that_never_answers_when_left_is_closed_anyway(self):
         with ClientRun(portal=HostilePortal(HANGS_WHEN_LEFT)) as run:
-            login, game, browser = self.enter_game(run)
+            login, game, browser = enter_game(run)
             self.touch_the_page(run, game, browser)
             run.click_skin_control(game, "FormGame.xml", "closebtn")
             self.assert_stays_left(run, login, game)
