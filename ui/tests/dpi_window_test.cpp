@@ -112,9 +112,14 @@ TEST_F(DpiWindowTest, FullScreenCoversTheScreensPixelsAndTheBarHasItsSizeInUnits
   PostMessageW(Game(), WM_LBUTTONDOWN, MK_LBUTTON, at);
   PostMessageW(Game(), WM_LBUTTONUP, 0, at);
   HWND bar = nullptr;
-  ASSERT_TRUE(
-      ::PumpUntil([&] { return (bar = FindWindowW(L"XMLWnd", L"FormGame")) != nullptr; }, 10000))
-      << "no full-screen bar";
+  // The bar is made hidden and shown at its place and size in one step: shown means placed.
+  ASSERT_TRUE(::PumpUntil(
+      [&] {
+        bar = FindWindowW(L"XMLWnd", L"FormGame");
+        return bar && IsWindowVisible(bar);
+      },
+      10000))
+      << "no full-screen bar shown";
   const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   EXPECT_TRUE(::PumpUntil([&] { return WindowRectOf(Game()) == screen; }, 10000))
       << "the game window is at " << WindowRectOf(Game());
